@@ -1,0 +1,44 @@
+#pragma once
+// Float direction: three components meant to have unit length. Nothing normalises implicitly;
+// Normalize() and the two-point constructor do. A direction converts to a VOKMathVectorf with
+// the same components, so dot products and scaling work on it as on a vector.
+
+#include <cmath>
+
+#include "VOKMathPointf.h"
+#include "VOKMathVectorf.h"
+
+class VOKMathDirectionf {
+public:
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr VOKMathDirectionf() = default;  // (0, 0, 0): no direction until set
+    constexpr VOKMathDirectionf(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
+    // The vector's components as they are, not normalised.
+    constexpr explicit VOKMathDirectionf(const VOKMathVectorf& v) : x(v.x), y(v.y), z(v.z) {}
+    // Unit direction from a towards b; (0, 0, 0) when the points coincide.
+    VOKMathDirectionf(const VOKMathPointf& a, const VOKMathPointf& b)
+        : VOKMathDirectionf(b - a) {
+        Normalize();
+    }
+
+    constexpr operator VOKMathVectorf() const { return {x, y, z}; }
+
+    // Rescales to unit length, the norm computed in double; a null direction stays null.
+    void Normalize() {
+        const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+        if (n > 0.0 && std::isfinite(n)) {
+            x = float(x / n), y = float(y / n), z = float(z / n);
+        }
+    }
+};
+
+inline VOKMathDirectionf operator-(const VOKMathDirectionf& d) { return {-d.x, -d.y, -d.z}; }
+inline VOKMathVectorf operator*(float s, const VOKMathDirectionf& d) {
+    return {s * d.x, s * d.y, s * d.z};
+}
+inline VOKMathVectorf operator*(const VOKMathDirectionf& d, float s) {
+    return {d.x * s, d.y * s, d.z * s};
+}

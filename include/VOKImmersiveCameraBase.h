@@ -1,0 +1,12 @@
+#pragma once
+// Every exported facility of the library.
+
+#include "VOKImmersiveCameraBaseMarker.h"
+#include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterType.h"
+#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnap.h"
+#include "VOKImmersiveSnapManager.h"
+#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "VOKTrackingServices.h"

@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "VOKImmersiveSnapManager.h"
+#include "VOKMathConstants.h"
+
+namespace {
+// |x| strictly above the tolerance, x widened to double; false for NaN.
+bool AboveEpsilon(float x) { return std::fabs(double(x)) > VOKEpsilon; }
+
+VOKMathPointf AsPoint(const VOKMathVectorf& v) { return VOKMathPointf(v); }
+
+// The matrix taking the x, y, z axes to a, b, c and the origin to t.
+VOK4x4Matrix Frame(const VOKMathVectorf& a, const VOKMathVectorf& b, const VOKMathVectorf& c,
+                   const VOKMathVectorf& t) {
+    return VOK4x4Matrix(a, b, c, t);
+}
+
+VOK4x4Matrix Inverse(const VOK4x4Matrix& m) {
+    VOK4x4Matrix out;
+    m.GetInvertedMatrix(out);
+    return out;
+}
+
+// Screen in model: the screen returns to the snap's screen; the eye keeps its place relative
+// to the screen, in the screen's axes, its distance scaled by ratio.
+HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint,
+                             int tracked, float ratio) {
+    const VOKMathDirectionf* S = snap._screenInModelOrientation;
+    const float newFocus = viewpoint.GetFocusDistance() * ratio;
+    const VOKMathDirectionf projection =
+        tracked ? viewpoint.GetProjectionDirection() : viewpoint.GetViewDirection();
+    const VOK4x4Matrix viewMatrix = viewpoint.GetModelToViewMatrix();
+    const VOK4x4Matrix screenFrame = Frame(S[0], S[1], -S[2], snap._screenPositionInModel);
+    const VOKMathDirectionf newProjection = (viewMatrix * screenFrame) * projection;
+    const float d = VOKMathVectorf(newProjection) * VOKMathVectorf(S[2]);
+    if (!AboveEpsilon(d)) return E_FAIL;
+    const VOKMathPointf eye = AsPoint(snap._screenPositionInModel) - (newFocus / d) * newProjection;
+
+    if (tracked) {
+        viewpoint.SetProjectionDirectionAs(newProjection);
+    } else {
+        viewpoint.ResetProjectionDirection();
+    }
+    viewpoint.SetEyeAndDirections(eye, S[2], S[1]);
+    viewpoint.SetFocusDistance(newFocus);
+    viewpoint.SetEyePosition(eye);
+    return S_OK;
+}
+
+// Viewpoint: the eye returns to the snap's head and looks along the snap's screen; a tracked
+// projection keeps its direction relative to the view axes.
+HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
+                         float ratio) {
+    const VOKMathDirectionf* S = snap._screenInModelOrientation;
+    const float newFocus = viewpoint.GetFocusDistance() * ratio;
+    const VOKMathPointf eye = AsPoint(snap._userPositionInModel);
+    const VOK4x4Matrix snapFrame = Frame(S[0], S[1], -S[2], VOKMathVectorf(1, 0, 0));
+
+    if (!tracked) {
+        viewpoint.ResetProjectionDirection();
+    } else {
+        const VOKMathDirectionf projection = viewpoint.GetProjectionDirection();
+        const VOKMathDirectionf view = viewpoint.GetViewDirection();
+        const VOKMathDirectionf right = viewpoint.GetViewRightDirection();
+        const VOKMathDirectionf up = viewpoint.GetViewUpDirection();
+        const VOK4x4Matrix currentFrame = Frame(right, up, -view, VOKMathVectorf(1, 0, 0));
+        VOKMathDirectionf local = Inverse(currentFrame) * projection;
+        local.Normalize();
+        viewpoint.SetProjectionDirectionAs(snapFrame * local);
+    }
+    viewpoint.SetEyeAndDirections(eye, S[2], S[1]);
+    viewpoint.SetFocusDistance(newFocus);
+    viewpoint.SetEyePosition(eye);
+    return S_OK;
+}
+
+// Point of interest: the eye returns to the snap's head, and the screen is placed relative to
+// the snap's head pose as the present screen stands relative to the present head.
+HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint,
+                               int tracked, float ratio, const VOK4x4Matrix& head) {
+    const VOKMathDirectionf* U = snap._userOrientationInModel;
+    VOKMathVectorf headTranslation;
+    head.GetTranslation(headTranslation);
+    const VOKMathPointf headPosition = VOKMathPointf(0, 0, 0) + headTranslation;
+    const VOKMathDirectionf view = viewpoint.GetViewDirection();
+    const VOKMathDirectionf projection = tracked ? viewpoint.GetProjectionDirection() : view;
+    const float focus = viewpoint.GetFocusDistance();
+    const VOK4x4Matrix snapHead = Frame(U[0], U[1], -U[2], snap._userPositionInModel);
+    const float d = VOKMathVectorf(projection) * VOKMathVectorf(view);
+    const float t = AboveEpsilon(d) ? focus / d : 1.0f;
+    const VOKMathPointf screenCentre = headPosition + t * projection;
+
+    const VOKMathDirectionf currentView = viewpoint.GetViewDirection();
+    const VOKMathDirectionf currentUp = viewpoint.GetViewUpDirection();
+    const VOKMathDirectionf currentRight = viewpoint.GetViewRightDirection();
+    const VOK4x4Matrix currentScreen =
+        Frame(currentRight, currentUp, -currentView,
+              VOKMathVectorf(screenCentre.x, screenCentre.y, screenCentre.z));
+    VOK4x4Matrix relative = head * Inverse(currentScreen);
+    VOKMathVectorf offset;
+    relative.GetTranslation(offset);
+    relative.SetTranslation(offset * ratio, 1.0f);
+    const VOK4x4Matrix newScreen = Inverse(relative) * snapHead;
+    VOKMathDirectionf unusedRight, newUp, newBack;
+    VOKMathPointf newCentre;
+    newScreen.GetComponents(unusedRight, newUp, newBack, newCentre);
+    const VOKMathPointf eye = AsPoint(snap._userPositionInModel);
+    const VOKMathDirectionf newProjection(eye, newCentre);
+    const float newFocus = viewpoint.GetFocusDistance() * ratio;
+
+    viewpoint.SetFocusDistance(newFocus);
+    viewpoint.SetEyeAndDirections(eye, -newBack, newUp);
+    if (tracked) {
+        viewpoint.SetProjectionDirectionAs(newProjection);
+    } else {
+        viewpoint.ResetProjectionDirection();
+    }
+    viewpoint.SetEyePosition(eye);
+    return S_OK;
+}
+}  // namespace
+
+HRESULT VOKImmersiveSnapManager::RestoreImmersiveSnap(VOKImmersiveSnap* snap,
+                                                      VOKImmersiveRestoreFilter* filter,
+                                                      VOK3DViewer* viewer) {
+    if (!snap || !filter || !viewer) return E_INVALIDARG;
+    const int tracked = _trackingServices.IsViewpointTracking(viewer);
+    VOK3DViewpoint& viewpoint = viewer->GetMain3DViewpoint();
+    float headScale = 0.0f;
+    VOK4x4Matrix head;
+    if (_trackingServices.GetHeadMatrixInModel(viewer, head, headScale) != 0) return E_FAIL;
+    float ratio = 1.0f;
+    if (AboveEpsilon(headScale)) ratio = snap->_scaleFromVirtualToReal / headScale;
+
+    switch (filter->GetType()) {
+        case ScreenInModelFilter:
+            return RestoreScreenInModel(*snap, viewpoint, tracked, ratio);
+        case ViewpointFilter:
+            return RestoreViewpoint(*snap, viewpoint, tracked, ratio);
+        case PointOfInterestFilter:
+            return RestorePointOfInterest(*snap, viewpoint, tracked, ratio, head);
+        default:
+            return E_FAIL;
+    }
+}

@@ -1,0 +1,166 @@
+// Saving, loading, clearing and scanning snaps, and the last snap identifier.
+#include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnapManager.h"
+#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "settings/VOKSnapSettingsLayout.h"
+
+namespace {
+using Layout = VOKSnapSettingsLayout;
+enum FloatSlot {
+    UserX, UserY, UserZ, UserH, UserP, UserR,
+    ScreenX, ScreenY, ScreenZ, ScreenH, ScreenP, ScreenR,
+    Scale
+};
+
+// A save counts only when the repository reached storage.
+bool Saved(VOKSettingRepository& repository) { return repository.SaveRepository(nullptr) == 1; }
+
+VOKImmersiveRestoreFilter* NewFilter(int type) {
+    switch (type) {
+        case ScreenInModelFilter:
+            return new VOKImmersiveScreenInModelRestoreFilter();
+        case ViewpointFilter:
+            return new VOKImmersiveViewpointRestoreFilter();
+        case PointOfInterestFilter:
+            return new VOKImmersivePointOfInterestRestoreFilter();
+        default:
+            return nullptr;
+    }
+}
+}  // namespace
+
+HRESULT VOKImmersiveSnapManager::SetSettingsImmersiveSnap(int index, VOKImmersiveSnap* snap,
+                                                          VOKImmersiveRestoreFilter* filter,
+                                                          VOKString& name, VOKString& comment) {
+    if (index < 1) return E_INVALIDARG;
+    if (index > _maxSnap) return E_INVALIDARG;
+    if (!snap) return E_INVALIDARG;
+    if (!filter) return E_INVALIDARG;
+    if (name.GetLengthInChar() == 0) return E_FAIL;
+
+    Layout::Values values{&name, &comment, {}, 0};
+    float* f = values.floats;
+    f[UserX] = snap->_userPositionInModel.x;
+    f[UserY] = snap->_userPositionInModel.y;
+    f[UserZ] = snap->_userPositionInModel.z;
+    f[UserH] = f[UserP] = f[UserR] = 0.0f;
+    const VOKMathDirectionf* U = snap->_userOrientationInModel;
+    ExtractHPR(U[0], U[2], U[1], f[UserH], f[UserP], f[UserR]);
+    f[ScreenX] = snap->_screenPositionInModel.x;
+    f[ScreenY] = snap->_screenPositionInModel.y;
+    f[ScreenZ] = snap->_screenPositionInModel.z;
+    f[ScreenH] = f[ScreenP] = f[ScreenR] = 0.0f;
+    const VOKMathDirectionf* S = snap->_screenInModelOrientation;
+    ExtractHPR(S[0], S[2], S[1], f[ScreenH], f[ScreenP], f[ScreenR]);
+    f[Scale] = snap->_scaleFromVirtualToReal;
+    values.filterType = static_cast<int>(filter->GetType());
+
+    VOKSettingRepository* repository = Layout::OpenRepository();
+    if (!repository) return E_FAIL;
+    const bool written = Layout::WriteEntries(*repository, index, values) == Layout::kEntryCount;
+    // Saved whatever the writes gave; the index is marked only once the snap is in storage.
+    const bool saved = Saved(*repository);
+    if (!written || !saved) return E_FAIL;
+    if (_snapAtIndex) _snapAtIndex[index] = 1;
+    return S_OK;
+}
+
+HRESULT VOKImmersiveSnapManager::GetSettingsImmersiveSnap(int index, VOKImmersiveSnap** snap,
+                                                          VOKImmersiveRestoreFilter** filter,
+                                                          VOKString& name, VOKString& comment) {
+    if (!snap || !filter || index < 1 || index > _maxSnap) return E_INVALIDARG;
+    *snap = nullptr;
+    *filter = nullptr;
+    HRESULT result = E_FAIL;
+    VOKSettingRepository* repository = Layout::OpenRepository();
+    Layout::Values values{&name, &comment, {}, 0};
+    name = "";
+    comment = "";
+    if (!repository) return E_FAIL;
+    if (Layout::ReadEntries(*repository, index, values) == Layout::kEntryCount) result = S_OK;
+
+    // The snap and filter are built whatever the reads gave, and undone below on failure.
+    const float* f = values.floats;
+    VOKImmersiveSnap* loaded = new VOKImmersiveSnap();
+    *snap = loaded;
+    if (loaded) {
+        VOKMathDirectionf* U = loaded->_userOrientationInModel;
+        FillHPR(f[UserH], f[UserP], f[UserR], U[0], U[2], U[1]);
+        loaded->_userPositionInModel = VOKMathVectorf(f[UserX], f[UserY], f[UserZ]);
+        VOKMathDirectionf* S = loaded->_screenInModelOrientation;
+        FillHPR(f[ScreenH], f[ScreenP], f[ScreenR], S[0], S[2], S[1]);
+        loaded->_screenPositionInModel = VOKMathVectorf(f[ScreenX], f[ScreenY], f[ScreenZ]);
+        loaded->_scaleFromVirtualToReal = f[Scale];
+    } else {
+        result = E_FAIL;  // no memory for the snap
+    }
+    const bool knownType = values.filterType == ScreenInModelFilter ||
+                           values.filterType == ViewpointFilter ||
+                           values.filterType == PointOfInterestFilter;
+    *filter = knownType ? NewFilter(values.filterType) : nullptr;
+    if (!*filter) result = E_FAIL;  // unknown type, or no memory for the filter
+
+    if (result != S_OK) {
+        delete *snap;
+        *snap = nullptr;
+        delete *filter;
+        *filter = nullptr;
+    }
+    return result;
+}
+
+void VOKImmersiveSnapManager::ScanSettings() {
+    for (int index = 1; index <= _maxSnap; ++index) {
+        VOKImmersiveSnap* snap = nullptr;
+        VOKImmersiveRestoreFilter* filter = nullptr;
+        VOKString name;
+        VOKString comment;
+        if (GetSettingsImmersiveSnap(index, &snap, &filter, name, comment) >= 0) {
+            if (name.IsNull() == 0) _snapAtIndex[index] = 1;
+            if (snap) snap->Release();
+            if (filter) filter->Release();
+        } else {
+            _snapAtIndex[index] = 0;
+        }
+    }
+}
+
+HRESULT VOKImmersiveSnapManager::CleanSettingsImmersiveSnap(int index) {
+    if (index < 1 || index > _maxSnap) return E_INVALIDARG;
+    VOKString emptyName;
+    VOKString emptyComment;
+    Layout::Values values{&emptyName, &emptyComment, {}, 0};
+    for (float& f : values.floats) f = 0.0f;
+    values.floats[Scale] = 1.0f;
+    VOKSettingRepository* repository = Layout::OpenRepository();
+    if (!repository) return E_FAIL;
+    const bool written = Layout::WriteEntries(*repository, index, values) == Layout::kEntryCount;
+    const bool saved = Saved(*repository);
+    return written && saved ? S_OK : E_FAIL;
+}
+
+HRESULT VOKImmersiveSnapManager::RemoveSettingsImmersiveSnap(int index) {
+    if (index < 1 || index > _maxSnap) return E_INVALIDARG;
+    if (CleanSettingsImmersiveSnap(index) != S_OK) return E_FAIL;
+    if (!_snapAtIndex) return E_FAIL;
+    _snapAtIndex[index] = 0;
+    return S_OK;
+}
+
+HRESULT VOKImmersiveSnapManager::SetSettingsLastImmersiveSnapId(int identifier) {
+    if (identifier < 0) return E_INVALIDARG;
+    VOKSettingRepository* repository = Layout::OpenRepository();
+    if (!repository) return E_FAIL;
+    const bool written = repository->WriteSetting(Layout::kLastSnapIdKey, &identifier, 1, 0) == 1;
+    const bool saved = Saved(*repository);
+    return written && saved ? S_OK : E_FAIL;
+}
+
+HRESULT VOKImmersiveSnapManager::GetSettingsLastImmersiveSnapId(int& identifier) {
+    identifier = 0;
+    VOKSettingRepository* repository = Layout::OpenRepository();
+    if (!repository) return E_FAIL;
+    repository->ReadSetting(Layout::kLastSnapIdKey, &identifier, 1);
+    return S_OK;
+}
