@@ -1,4 +1,4 @@
-// Interim in-memory body: entries live for the process only.
+// Interim in-memory body: saved entries live in a process-wide store, standing in for storage.
 #include "VOKSettingRepository.h"
 
 #include <cstring>
@@ -20,6 +20,10 @@ Faults& faults() {
     static Faults f;
     return f;
 }
+std::string& directory() {
+    static std::string d;
+    return d;
+}
 std::string& lastProblem() {
     static std::string p;
     return p;
@@ -39,10 +43,15 @@ bool ValidName(const char* name) {
 }  // namespace
 
 struct VOKSettingRepository::State {
+    std::string name;
     std::map<std::string, Value> entries;
 };
 
 namespace {
+std::map<std::string, std::map<std::string, Value>>& storage() {
+    static std::map<std::string, std::map<std::string, Value>> saved;
+    return saved;
+}
 std::map<std::string, std::unique_ptr<VOKSettingRepository>>& open() {
     static std::map<std::string, std::unique_ptr<VOKSettingRepository>> repositories;
     return repositories;
@@ -56,7 +65,7 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
                                                           VOKISysSettingController*) {
     if (faults().unavailable || !ValidName(name)) return nullptr;
     auto& slot = open()[name];
-    if (!slot) slot.reset(new VOKSettingRepository(new State));
+    if (!slot) slot.reset(new VOKSettingRepository(new State{directory() + "/" + name, storage()[directory() + "/" + name]}));
     return slot.get();
 }
 
@@ -107,10 +116,11 @@ long VOKSettingRepository::SaveRepository(const char*) {
         lastProblem() = "saving is made to fail";
         return 0;
     }
+    storage()[_state->name] = _state->entries;
     return 1;
 }
 
-void VOKSettingRepository::SetStorageDirectory(const char*) {}
+void VOKSettingRepository::SetStorageDirectory(const char* dir) { directory() = dir ? dir : ""; }
 void VOKSettingRepository::CloseAll() { open().clear(); }
 void VOKSettingRepository::SetUnavailable(int unavailable) { faults().unavailable = unavailable; }
 void VOKSettingRepository::FailWritesOfKey(const char* key) {
