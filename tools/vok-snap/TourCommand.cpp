@@ -17,6 +17,11 @@ namespace {
 std::string V(const VOKMathVectorf& v) {
     return text::Vector(v, 2, 5);
 }
+// A point in running text: (0.40, -2.00, 1.70).
+std::string P(const VOKMathVectorf& v) {
+    return "(" + text::Fixed(v.x, 2) + ", " + text::Fixed(v.y, 2) + ", " + text::Fixed(v.z, 2) +
+           ")";
+}
 
 bool Moved(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return std::fabs(a.x - b.x) > 5e-4f || std::fabs(a.y - b.y) > 5e-4f ||
@@ -164,11 +169,11 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     manager.GetTrackingServices().SetOdtMode(0);
 
     const VOKMathVectorf& hpr = captureState.headHeadingPitchRollDegrees;
-    std::cout << "1. A head-tracked viewer: the head at " << V(viewer.Head().position)
+    std::cout << "1. A head-tracked viewer: the head at " << P(viewer.Head().position)
               << ", heading " << text::Fixed(hpr.x, 1) << ", pitch " << text::Fixed(hpr.y, 1)
               << " degrees,\n   " << text::Fixed(captured.focus, 2) << " before a "
               << text::Fixed(tour::kScreenSize.x, 1) << " x " << text::Fixed(tour::kScreenSize.y, 1)
-              << " screen centred at " << V(snap._screenPositionInModel) << ".\n"
+              << " screen centred at " << P(snap._screenPositionInModel) << ".\n"
               << "2. Captured a snap with the viewer's own head tracking, and again in Odt mode "
                  "with\n   the same head given to the tracking services: "
               << (SameSnap(snap, odtSnap) ? "the two snaps are identical."
@@ -218,8 +223,9 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
         odtSame = odtSame && r.odtSame;
     }
     std::cout << "4. A second process (pid " << report->pid
-              << ") started with a new manager; its scan found snaps in slots "
-              << SlotList(report->stored) << ".\n";
+              << ") started with a new manager; its scan found "
+              << (report->stored.empty() ? "no snap" : "snaps in slots " + SlotList(report->stored))
+              << ".\n";
     if (!notFound.empty())
         throw ToolError(kExitFailure, "the second process could not load slots " +
                                           SlotList(notFound) + ": the snaps did not reach storage");
