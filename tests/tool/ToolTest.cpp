@@ -168,7 +168,7 @@ TEST_F(VokSnapTool, ASavedSnapIsListedAndShownByLaterInvocations) {
     EXPECT_NE(std::string::npos, show.out.find("\"Front row\"")) << show;
     EXPECT_NE(std::string::npos, show.Line("  head position").find("0.500  -2.500   1.600"))
         << show;
-    EXPECT_NE(std::string::npos, show.Line("  head h/p/r").find("20.00  -5.00   0.00")) << show;
+    EXPECT_NE(std::string::npos, show.Line("  head h/p/r").find("20.00   -5.00    0.00")) << show;
 
     const json snap = Tool({"show", "3", "--json"}).Json();
     EXPECT_EQ(3, snap["slot"]);

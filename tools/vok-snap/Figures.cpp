@@ -13,7 +13,7 @@ const SvgStyle kReference{"#888888", 1.5, true, false, 1.0};
 
 namespace {
 constexpr float kHeadRadius = 0.12f;
-constexpr float kAxisLength = 0.45f;
+constexpr float kAxisLength = 0.55f;
 
 VOKMathVectorf Vec(const VOKMathDirectionf& d) {
     return VOKMathVectorf(d.x, d.y, d.z);

@@ -61,7 +61,10 @@ void DrawShape(std::ostringstream& out, const SvgShape& shape, const View& view,
             if (pts.size() < 2) return;
             out << "<line x1=\"" << x(pts[0]) << "\" y1=\"" << y(pts[0]) << "\" x2=\"" << x(pts[1])
                 << "\" y2=\"" << y(pts[1]) << "\"" << StyleAttributes(shape.style, false);
-            if (shape.kind == SvgShape::Kind::Arrow)
+            // An axis seen nearly end-on is too short on the page to point anywhere: no head.
+            const double length = std::hypot(m.X(view.U(pts[1])) - m.X(view.U(pts[0])),
+                                             m.Y(view.V(pts[1])) - m.Y(view.V(pts[0])));
+            if (shape.kind == SvgShape::Kind::Arrow && length > 8)
                 out << " marker-end=\"url(#head-" << shape.style.colour.substr(1) << ")\"";
             out << "/>\n";
             break;
@@ -137,9 +140,12 @@ void SvgPicture::AddLegend(const SvgStyle& style, const std::string& text) {
 
 std::string SvgPicture::Render() const {
     const std::size_t columns = std::max<std::size_t>(1, _scenes.size());
-    const double width = 2 * kMargin + 60 + columns * kPanelWidth + (columns - 1) * kGap;
+    // Wide enough for the legend and notes even with a single column.
+    const double width =
+        std::max(720.0, 2 * kMargin + 60 + columns * kPanelWidth + (columns - 1) * kGap);
     const double panelsTop = kMargin + kTitleHeight + kColumnTitle;
-    const double legendTop = panelsTop + 2 * (kPanelHeight + kRowTitle) + kGap + 10;
+    const double captionsTop = panelsTop + 2 * kPanelHeight + kRowTitle + 16;
+    const double legendTop = captionsTop + kGap + 10;
     const double height = legendTop + (_legend.size() + _notes.size()) * kLegendLine + kMargin;
 
     std::ostringstream out;
@@ -150,9 +156,9 @@ std::string SvgPicture::Render() const {
         << "<title>" << XmlEscaped(_title) << "</title>\n<defs>\n";
     for (const std::string& colour : Colours(_scenes, _legend))
         out << "<marker id=\"head-" << colour.substr(1)
-            << "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"7\" "
-               "markerHeight=\"7\" orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" "
-               "fill=\""
+            << "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
+               "markerWidth=\"9\" markerHeight=\"9\" orient=\"auto\"><path "
+               "d=\"M0,1 L10,5 L0,9 z\" fill=\""
             << colour << "\"/></marker>\n";
     out << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << Number(kMargin) << "\" y=\"" << Number(kMargin + 18)
@@ -166,8 +172,8 @@ std::string SvgPicture::Render() const {
             for (const SvgShape& shape : scene.shapes)
                 for (const VOKMathVectorf& p : shape.points) bounds.Add(view.U(p), view.V(p));
         if (bounds.Empty()) bounds.Add(0, 0);
-        const double spanU = std::max(bounds.maxX - bounds.minX, 0.5) * 1.15;
-        const double spanV = std::max(bounds.maxY - bounds.minY, 0.5) * 1.15;
+        const double spanU = std::max(bounds.maxX - bounds.minX, 0.5) * 1.3;
+        const double spanV = std::max(bounds.maxY - bounds.minY, 0.5) * 1.3;
         const double scale = std::min(kPanelWidth / spanU, kPanelHeight / spanV);
         const double top = panelsTop + row * (kPanelHeight + kRowTitle);
         out << "<text x=\"" << Number(kMargin) << "\" y=\"" << Number(top + kPanelHeight / 2)
@@ -187,18 +193,23 @@ std::string SvgPicture::Render() const {
             out << "<g>\n<rect x=\"" << Number(left) << "\" y=\"" << Number(top) << "\" width=\""
                 << Number(kPanelWidth) << "\" height=\"" << Number(kPanelHeight)
                 << "\" fill=\"#fafafa\" stroke=\"#cccccc\"/>\n";
-            // The page axes and a bar one model unit long, to read distances by.
-            const double bx = left + 10, by = top + kPanelHeight - 12;
+            // A bar one model unit long to read distances by, and the page axes.
+            const double bx = left + 10, by = top + 14;
             out << "<line x1=\"" << Number(bx) << "\" y1=\"" << Number(by) << "\" x2=\""
                 << Number(bx + scale) << "\" y2=\"" << Number(by)
-                << "\" stroke=\"#555555\" stroke-width=\"2\"/>\n<text x=\"" << Number(bx)
-                << "\" y=\"" << Number(by - 4) << "\" font-size=\"10\" fill=\"#555555\">1 unit; "
+                << "\" stroke=\"#555555\" stroke-width=\"2\"/>\n<text x=\""
+                << Number(bx + scale + 6) << "\" y=\"" << Number(by + 4)
+                << "\" font-size=\"10\" fill=\"#555555\">1 unit; "
                 << (view.side ? "y right, z up" : "x right, y up") << "</text>\n";
             for (const SvgShape& shape : _scenes[c].shapes) DrawShape(out, shape, view, m);
             out << "</g>\n";
         }
     }
 
+    for (std::size_t c = 0; c < _scenes.size(); ++c)
+        out << "<text x=\"" << Number(left0 + c * (kPanelWidth + kGap) + kPanelWidth / 2)
+            << "\" y=\"" << Number(captionsTop) << "\" font-size=\"11\" text-anchor=\"middle\">"
+            << XmlEscaped(_scenes[c].caption) << "</text>\n";
     double y = legendTop;
     for (const auto& [style, text] : _legend) {
         out << "<line x1=\"" << Number(kMargin) << "\" y1=\"" << Number(y - 4) << "\" x2=\""

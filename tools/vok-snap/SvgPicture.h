@@ -28,6 +28,7 @@ struct SvgShape {
 
 struct SvgScene {
     std::string title;
+    std::string caption;  // a short line under the column
     std::vector<SvgShape> shapes;
 };
 

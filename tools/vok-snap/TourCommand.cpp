@@ -70,17 +70,23 @@ bool CellMoved(const ViewpointState& before, const ViewpointState& after, const 
                       : Moved(before.focus, after.focus);
 }
 
+void PrintLine(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::cout << line << '\n';
+}
+
 void PrintTable(const tour::Report& report) {
-    std::cout << text::PadRight("", 12) << text::PadRight("before", 20);
+    std::string header = text::PadRight("", 12) + text::PadRight("before", 20);
     for (const tour::Restore& r : report.restores)
-        std::cout << text::PadRight(FilterName(r.filter), 20);
-    std::cout << '\n';
+        header += text::PadRight(FilterName(r.filter), 20);
+    PrintLine(header);
     for (const Row& row : kRows) {
-        std::cout << text::PadRight(row.name, 12) << text::PadRight(Cell(report.before, row), 20);
+        std::string line =
+            text::PadRight(row.name, 12) + text::PadRight(Cell(report.before, row), 20);
         for (const tour::Restore& r : report.restores)
-            std::cout << text::PadRight(
+            line += text::PadRight(
                 Cell(r.after, row) + (CellMoved(report.before, r.after, row) ? " *" : ""), 20);
-        std::cout << '\n';
+        PrintLine(line);
     }
     std::cout << "(* moved by the restore)\n\n";
     for (const tour::Restore& r : report.restores) {
@@ -88,9 +94,8 @@ void PrintTable(const tour::Report& report) {
         for (const Row& row : kRows)
             if (CellMoved(report.before, r.after, row))
                 moved += std::string(moved.empty() ? "" : ", ") + row.name;
-        std::cout << text::PadRight(FilterName(r.filter), 19) << "moved "
-                  << (moved.empty() ? "nothing" : moved) << ": " << tour::FilterStory(r.filter)
-                  << '\n';
+        std::cout << FilterName(r.filter) << " moved " << (moved.empty() ? "nothing" : moved)
+                  << ":\n  " << tour::FilterStory(r.filter) << ".\n";
     }
 }
 
@@ -99,11 +104,13 @@ std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured
     SvgPicture picture("vok-snap tour: a snap from capture to restore");
     SvgScene first;
     first.title = "captured (first process)";
+    first.caption = "the head and screen the snap records";
     figures::AddHead(first, capturedHead, false);
     figures::AddViewpoint(first, captured, tour::kScreenSize);
     picture.AddScene(first);
     SvgScene before;
     before.title = "before restore (second process)";
+    before.caption = "the room turned 90 degrees and moved; the head too";
     figures::AddHead(before, report.head, false);
     figures::AddViewpoint(before, report.before, tour::kScreenSize);
     picture.AddScene(before);
@@ -111,6 +118,9 @@ std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured
         if (!r.loaded || r.status < 0) continue;
         SvgScene after;
         after.title = "after " + FilterName(r.filter);
+        after.caption = r.filter == 0   ? "screen back; the eye before it as the head is now"
+                        : r.filter == 1 ? "eye at the captured head, the captured screen's axes"
+                                        : "eye at the captured head; the screen turned with it";
         figures::AddSnap(after, snap, tour::kScreenSize, true);
         figures::AddViewpoint(after, r.after, tour::kScreenSize);
         picture.AddScene(after);

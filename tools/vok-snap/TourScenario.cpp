@@ -43,14 +43,12 @@ ViewerSettings PresentState() {
 std::string FilterStory(int type) {
     switch (type) {
         case 0:
-            return "the screen is back where it was; the eye stands before it as the head "
-                   "stands now";
+            return "the screen is back where it was, the eye before it as the head stands now";
         case 1:
-            return "the eye is back at the captured head, looking along the captured screen's "
-                   "normal";
+            return "the eye is back at the captured head, looking along the captured screen";
         case 2:
-            return "the eye is back at the captured head; the screen is placed about it as the "
-                   "present screen stands about the present head";
+            return "the eye is back at the captured head, the screen placed about it as it "
+                   "stands\n  about the head now";
         default:
             return "";
     }
