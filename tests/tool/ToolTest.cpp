@@ -2,6 +2,7 @@
 // command, in a fresh temporary settings directory, and reads what it prints and writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -123,8 +124,14 @@ protected:
         std::string why;
         run.status = platform::RunProcess(tool, args, out, err, why);
         EXPECT_GE(run.status, 0) << why;
-        run.out = Bytes(out).value_or("");
-        run.err = Bytes(err).value_or("");
+        // Windows writes text with CR LF line ends; the tests read lines.
+        auto text = [](const fs::path& file) {
+            std::string t = Bytes(file).value_or("");
+            t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+            return t;
+        };
+        run.out = text(out);
+        run.err = text(err);
         return run;
     }
     fs::path SettingsFile() const { return settings_ / "ImmersiveSnap.toml"; }
@@ -532,7 +539,7 @@ TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {
     const Outcome tour = Tool({"tour"});
     ASSERT_EQ(0, tour.status) << tour;
     EXPECT_NE(std::string::npos, tour.out.find("the two snaps are identical")) << tour;
-    EXPECT_NE(std::string::npos, tour.out.find("its scan found snaps in slots 1, 2 and 3")) << tour;
+    EXPECT_NE(std::string::npos, tour.out.find("found\n   snaps in slots 1, 2 and 3")) << tour;
     EXPECT_NE(std::string::npos, tour.out.find("In Odt mode the three restores gave the same"))
         << tour;
     const std::string header = tour.Line("            before");

@@ -181,7 +181,7 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     const VOKMathVectorf& hpr = captureState.headHeadingPitchRollDegrees;
     std::cout << "1. A head-tracked viewer: the head at " << P(viewer.Head().position)
               << ", heading " << text::Fixed(hpr.x, 1) << ", pitch " << text::Fixed(hpr.y, 1)
-              << " degrees,\n   " << text::Fixed(captured.focus, 2) << " before a "
+              << " degrees,\n   " << text::Fixed(captured.focus, 2) << " in front of a "
               << text::Fixed(tour::kScreenSize.x, 1) << " x " << text::Fixed(tour::kScreenSize.y, 1)
               << " screen centred at " << P(snap._screenPositionInModel) << ".\n"
               << "2. Captured a snap with the viewer's own head tracking, and again in Odt mode "
@@ -201,7 +201,8 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
             throw LibraryFailure("saving slot " + std::to_string(slots[type]) + " failed", status);
     }
     std::cout << "3. Saved it to slots " << SlotList(slots) << ", with the " << FilterName(0)
-              << ", " << FilterName(1) << " and " << FilterName(2) << " filters.\n";
+              << ", " << FilterName(1) << " and\n   " << FilterName(2) << " filters.\n";
+    std::cout.flush();  // before the child's output, if it has any
 
     // 4. A second process scans, loads and restores.
     const std::filesystem::path reportPath =
@@ -233,7 +234,7 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
         odtSame = odtSame && r.odtSame;
     }
     std::cout << "4. A second process (pid " << report->pid
-              << ") started with a new manager; its scan found "
+              << ") started; the scan of its new manager found\n   "
               << (report->stored.empty() ? "no snap" : "snaps in slots " + SlotList(report->stored))
               << ".\n";
     if (!notFound.empty())
