@@ -194,12 +194,14 @@ int RunCheck(const CommonOptions& common) {
         if (others) std::cout << "; " << others << " keys of other modules kept";
         std::cout << '\n';
         for (const SlotReport& r : reports) {
-            std::cout << "slot " << (r.slot < 10 ? " " : "") << r.slot << "  "
-                      << text::PadRight(StateName(r.state), 15);
-            if (r.state == SlotState::Stored) std::cout << '"' << text::OneLine(r.name) << '"';
+            std::string line = "slot " + std::string(r.slot < 10 ? " " : "") +
+                               std::to_string(r.slot) + "  " +
+                               text::PadRight(StateName(r.state), 15);
+            if (r.state == SlotState::Stored) line += '"' + text::OneLine(r.name) + '"';
             for (std::size_t i = 0; i < r.problems.size(); ++i)
-                std::cout << (i ? "; " : "") << r.problems[i];
-            std::cout << '\n';
+                line += (i ? "; " : "") + r.problems[i];
+            line.erase(line.find_last_not_of(' ') + 1);
+            std::cout << line << '\n';
         }
         std::cout << "LastSnapId  ";
         if (!lastProblem.empty())

@@ -35,7 +35,7 @@ void PrintViewpoint(const ViewpointState& state) {
               << "  view        " << text::Vector(state.view) << '\n'
               << "  up          " << text::Vector(state.up) << '\n'
               << "  right       " << text::Vector(state.right) << '\n'
-              << "  focus       " << text::Fixed(state.focus, 3) << '\n'
+              << "  focus       " << text::PadLeft(text::Fixed(state.focus, 3), 7) << '\n'
               << "  projection  " << text::Vector(state.projection) << '\n';
 }
 }  // namespace

@@ -63,6 +63,11 @@ std::string PadRight(const std::string& text, std::size_t width) {
     return characters >= width ? text : text + std::string(width - characters, ' ');
 }
 
+std::string PadLeft(const std::string& text, std::size_t width) {
+    const std::string padded = PadRight(text, width);
+    return padded.substr(text.size()) + text;
+}
+
 std::string OneLine(const std::string& text) {
     std::string out = text;
     for (char& c : out)

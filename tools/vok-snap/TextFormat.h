@@ -23,6 +23,7 @@ double Radians(double degrees);
 
 // text padded with spaces to width characters (UTF-8 code points), never cut.
 std::string PadRight(const std::string& text, std::size_t width);
+std::string PadLeft(const std::string& text, std::size_t width);
 // text with control characters shown as '?', for one-line display of names and comments.
 std::string OneLine(const std::string& text);
 
