@@ -53,7 +53,9 @@ struct HeadPose {
 
 class SimulatedViewer {
 public:
-    // Throws a bad-input ToolError for a null view or an up parallel to it.
+    // Throws a bad-input ToolError for a null view or an up parallel to it. Uses the snap
+    // manager's heading-pitch-roll conversion, so make it once the settings directory is set
+    // (after the Session), since the first GetInstance scans the repository.
     explicit SimulatedViewer(const ViewerSettings& settings);
     SimulatedViewer(const SimulatedViewer&) = delete;
     SimulatedViewer& operator=(const SimulatedViewer&) = delete;
@@ -74,6 +76,6 @@ private:
 };
 
 // The head pose for a position, heading/pitch/roll in degrees and scale, as the library reads
-// heading, pitch and roll.
+// heading, pitch and roll (through the manager's FillHPR).
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale);

@@ -3,9 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <set>
 #include <sstream>
 
