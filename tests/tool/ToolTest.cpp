@@ -389,6 +389,7 @@ TEST_F(VokSnapTool, BadInputExitsTwoWithOneLineAndLeavesTheSettingsFileAsItWas) 
         {{"save", "1"}, "--name"},
         {{"last", "-1"}, "snap identifier"},
         {{"list", "--verbose"}, "--verbose"},
+        {{"export", platform::PathToUtf8(SettingsFile())}, "the settings file itself"},
     };
     for (const Case& c : cases) {
         std::string line;

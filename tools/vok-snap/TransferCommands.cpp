@@ -130,6 +130,9 @@ private:
 
 int RunExport(const CommonOptions& common, const std::string& file) {
     Session session(common.settingsDirectory);
+    std::error_code error;
+    if (std::filesystem::equivalent(platform::PathFromUtf8(file), session.Location().File(), error))
+        throw BadInput(file + " is the settings file itself; export to another file");
     std::ostringstream out;
     out << "# Immersive snaps exported by vok-snap from "
         << text::OneLine(session.Location().FileText())
