@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "detail/VOKTomlNesting.h"
+
 namespace {
 const char kHeader[] =
     "# Settings repository: one key per entry. A value's type is its kind: \"text\" is a\n"
@@ -49,6 +51,14 @@ std::string OneLine(std::string_view text) {
 
 bool VOKSettingFormat::Parse(const std::string& text, const std::string& path, toml::table& table,
                              std::string& problem) {
+    // Refused before toml++ sees it: the parser would recurse once per level.
+    std::size_t line = 0, column = 0;
+    if (VOKTomlNesting::TooDeep(text, line, column)) {
+        problem = path + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                  ": tables and arrays nested deeper than " +
+                  std::to_string(VOKTomlNesting::kLimit) + " levels";
+        return false;
+    }
     toml::parse_result result = toml::parse(std::string_view(text), std::string_view(path));
     if (!result) {
         const toml::parse_error& error = result.error();

@@ -18,7 +18,8 @@
 class VOKSettingFormat {
 public:
     // Parses `text`. On failure returns false and sets `problem` to one line naming `path`,
-    // the line and column, and the reason; `table` is then left as it was.
+    // the line and column, and the reason; `table` is then left as it was. Text that nests
+    // deeper than VOKTomlNesting::kLimit is refused so, without being parsed.
     static bool Parse(const std::string& text, const std::string& path, toml::table& table,
                       std::string& problem);
 

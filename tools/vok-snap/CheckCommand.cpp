@@ -141,7 +141,7 @@ int RunCheck(const CommonOptions& common) {
     const std::optional<std::string> bytes = platform::ReadFile(location.File(), why);
     if (!bytes) throw BadInput("cannot read " + fileText + ": " + why);
     out["exists"] = true;
-    toml::parse_result parsed = toml::parse(*bytes, std::string_view(fileText));
+    toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(fileText));
     if (!parsed) {
         const std::string problem = tomltext::ParseProblem(parsed.error());
         out["parses"] = false;

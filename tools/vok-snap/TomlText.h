@@ -3,10 +3,15 @@
 // and writing single TOML values.
 
 #include <string>
+#include <string_view>
 
 #include <toml++/toml.h>
 
 namespace tomltext {
+
+// Parses text read from `path`, as toml::parse does, but refuses text that nests deeper than the
+// settings repository allows (toml++ recurses once per level and would run out of stack).
+toml::parse_result Parse(std::string_view text, std::string_view path);
 
 // "line L, column C: description" for a parse failure.
 std::string ParseProblem(const toml::parse_error& error);

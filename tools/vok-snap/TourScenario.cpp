@@ -118,7 +118,7 @@ bool WriteReport(const std::string& file, const Report& report, std::string& why
 std::optional<Report> ReadReport(const std::string& file, std::string& why) {
     const std::optional<std::string> bytes = platform::ReadFile(platform::PathFromUtf8(file), why);
     if (!bytes) return std::nullopt;
-    toml::parse_result parsed = toml::parse(*bytes, std::string_view(file));
+    toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(file));
     if (!parsed) {
         why = tomltext::ParseProblem(parsed.error());
         return std::nullopt;

@@ -173,7 +173,7 @@ int RunImport(const CommonOptions& common, const std::string& file) {
     std::string why;
     const std::optional<std::string> bytes = platform::ReadFile(platform::PathFromUtf8(file), why);
     if (!bytes) throw BadInput("cannot read " + file + ": " + why);
-    toml::parse_result parsed = toml::parse(*bytes, std::string_view(file));
+    toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(file));
     if (!parsed)
         throw BadInput(file + " does not parse: " + tomltext::ParseProblem(parsed.error()));
     const toml::table& root = parsed.table();
