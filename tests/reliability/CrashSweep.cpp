@@ -66,7 +66,7 @@ bool Sweep(int index, const fs::path& scratch, Totals& totals) {
     const fs::path reference = scratch / ("reference" + std::to_string(index));
     fs::copy(base, reference, fs::copy_options::recursive);
     const std::string referenceSettings = Utf8(reference / "settings");
-    if (Run(ChildProgram(), {"crash", referenceSettings, std::to_string(index), "0"}) != 0)
+    if (RunToEnd(ChildProgram(), {"crash", referenceSettings, std::to_string(index), "0"}) != 0)
         return Fail(scenario.name, 0, "the call does not succeed without a crash");
     const std::string fresh = Bytes(SnapFile(reference / "settings"));
     if (fresh == old) return Fail(scenario.name, 0, "the call changes nothing");
@@ -75,8 +75,8 @@ bool Sweep(int index, const fs::path& scratch, Totals& totals) {
         const fs::path run = scratch / ("run" + std::to_string(index) + "-" + std::to_string(k));
         fs::copy(base, run, fs::copy_options::recursive);
         const fs::path dir = run / "settings";
-        const int status =
-            Run(ChildProgram(), {"crash", Utf8(dir), std::to_string(index), std::to_string(k)});
+        const int status = RunToEnd(ChildProgram(),
+                                    {"crash", Utf8(dir), std::to_string(index), std::to_string(k)});
         if (status != kCrashedExit && status != 0)
             return Fail(scenario.name, k, "child ended with status " + std::to_string(status));
         ++totals.points;

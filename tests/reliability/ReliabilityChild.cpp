@@ -8,9 +8,11 @@
 //                                saves COUNT snaps of writer TAG at SLOT, with 0-1 ms between
 //   hold FILE MS READYFILE       (Windows) holds FILE open without write or delete sharing for
 //                                MS milliseconds, creating READYFILE once it holds it
-//   device full|readonly DIR     (Linux) a failing save on a real file system: DIR becomes a
-//                                small tmpfs in a private mount namespace, filled up or made
-//                                read-only; exit status 77 when this process may not mount
+//   device KIND DIR              (Linux) a failing save on a real file system: for KIND full
+//                                or readonly, DIR becomes a small tmpfs in a private mount
+//                                namespace, filled up or made read-only; for readonly-directory
+//                                DIR loses its write permission (as user nobody when run as
+//                                root). Exit status 77 when this process may not do that
 //
 // Exit status 0 when all went as the harness expects, 1 when not (the reason on stderr), 2 for
 // bad arguments.
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #endif
 
 using namespace vokrel;
@@ -122,13 +125,26 @@ bool FillUp(const fs::path& filler) {
     return full;
 }
 
+// Runs on as an ordinary user owning `directory`, so that its permission bits hold.
+bool BecomeOwner(const std::string& directory) {
+    if (geteuid() != 0) return true;
+    const uid_t nobody = 65534;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(directory, error))
+        if (::chown(entry.path().c_str(), nobody, nobody) != 0) return false;
+    return ::chown(directory.c_str(), nobody, nobody) == 0 && setgid(nobody) == 0 &&
+           setuid(nobody) == 0 && ::access(directory.c_str(), R_OK | W_OK | X_OK) == 0;
+}
+
 int Device(const std::string& kind, const std::string& directory) {
-    if (kind != "full" && kind != "readonly") return 2;
+    if (kind != "full" && kind != "readonly" && kind != "readonly-directory") return 2;
     const char* dir = directory.c_str();
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
-        return kCannotMount;
-    if (mount("vok-reliability", dir, "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700"))
-        return kCannotMount;
+    if (kind != "readonly-directory") {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            return kCannotMount;
+        if (mount("vok-reliability", dir, "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700"))
+            return kCannotMount;
+    }
 
     VOKImmersiveSnapManager* manager = Manager(directory);
     if (!manager) return Fail("no manager");
@@ -140,10 +156,16 @@ int Device(const std::string& kind, const std::string& directory) {
     const fs::path filler = fs::path(directory) / "filler";
     if (kind == "full") {
         if (!FillUp(filler)) return Fail("cannot fill the file system");
-    } else if (mount(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY, nullptr)) {
-        return Fail("cannot make the file system read-only");
+    } else if (kind == "readonly") {
+        if (mount(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY, nullptr))
+            return Fail("cannot make the file system read-only");
+    } else {
+        if (!BecomeOwner(directory)) return kCannotMount;
+        if (::chmod(dir, 0500) != 0) return Fail("cannot make the directory read-only");
     }
-    const char* reason = kind == "full" ? "No space left on device" : "Read-only file system";
+    const char* reason = kind == "full"       ? "No space left on device"
+                         : kind == "readonly" ? "Read-only file system"
+                                              : "Permission denied";
     // Two calls fail; their changes stay pending.
     if (SaveSnap(*manager, {2, 2, 2}) != E_FAIL) return Fail("a snap saved on a failing device");
     const std::string problem = VOKSettingRepository::GetLastProblem();
@@ -157,8 +179,11 @@ int Device(const std::string& kind, const std::string& directory) {
 
     if (kind == "full") {
         fs::remove(filler);
-    } else if (mount(nullptr, dir, nullptr, MS_REMOUNT, nullptr)) {
-        return Fail("cannot make the file system writable again");
+    } else if (kind == "readonly") {
+        if (mount(nullptr, dir, nullptr, MS_REMOUNT, nullptr))
+            return Fail("cannot make the file system writable again");
+    } else if (::chmod(dir, 0700) != 0) {
+        return Fail("cannot make the directory writable again");
     }
     if (manager->SetSettingsLastImmersiveSnapId(5) != S_OK)
         return Fail(std::string("the next good save failed: ") +

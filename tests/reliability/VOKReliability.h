@@ -282,7 +282,7 @@ private:
 };
 
 // Runs the child to its end: its exit status, or -1 when it could not be started.
-inline int Run(const fs::path& program, const std::vector<std::string>& arguments) {
+inline int RunToEnd(const fs::path& program, const std::vector<std::string>& arguments) {
     ChildProcess child;
     if (!child.Start(program, arguments)) return -1;
     return child.Wait();
