@@ -31,6 +31,7 @@
 #endif
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -188,17 +189,29 @@ public:
         }
     }
 
-    bool Start(const fs::path& program, const std::vector<std::string>& arguments) {
+    // `quiet`: its standard output and error go nowhere.
+    bool Start(const fs::path& program, const std::vector<std::string>& arguments,
+               bool quiet = false) {
 #ifdef _WIN32
         std::wstring line = L"\"" + program.wstring() + L"\"";
         for (const std::string& argument : arguments)
             line += L" \"" + fs::u8path(argument).wstring() + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
+        HANDLE nowhere = INVALID_HANDLE_VALUE;
+        if (quiet) {
+            SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+            nowhere = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr);
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+            startup.hStdOutput = startup.hStdError = nowhere;
+        }
         PROCESS_INFORMATION information = {};
-        if (!CreateProcessW(program.wstring().c_str(), &line[0], nullptr, nullptr, FALSE, 0,
-                            nullptr, nullptr, &startup, &information))
-            return false;
+        const BOOL started = CreateProcessW(program.wstring().c_str(), &line[0], nullptr, nullptr,
+                                            quiet, 0, nullptr, nullptr, &startup, &information);
+        if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
+        if (!started) return false;
         CloseHandle(information.hThread);
         _process = information.hProcess;
 #else
@@ -207,8 +220,16 @@ public:
         std::vector<char*> argv;
         for (std::string& argument : all) argv.push_back(&argument[0]);
         argv.push_back(nullptr);
-        if (posix_spawn(&_pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (quiet) {
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
+        const int failed =
+            posix_spawn(&_pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) return false;
 #endif
         _running = true;
         return true;
@@ -282,9 +303,10 @@ private:
 };
 
 // Runs the child to its end: its exit status, or -1 when it could not be started.
-inline int RunToEnd(const fs::path& program, const std::vector<std::string>& arguments) {
+inline int RunToEnd(const fs::path& program, const std::vector<std::string>& arguments,
+                    bool quiet = false) {
     ChildProcess child;
-    if (!child.Start(program, arguments)) return -1;
+    if (!child.Start(program, arguments, quiet)) return -1;
     return child.Wait();
 }
 

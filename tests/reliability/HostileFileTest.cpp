@@ -1,0 +1,264 @@
+// Hostile settings files, as a table: the host's repository, the library and the tool read each
+// one without crashing. A file that does not parse makes the repository unavailable, with the
+// file and line named, and is never written; where one value is of the wrong kind or out of
+// range only that read fails; no file is rewritten unless a save was asked for and it parsed,
+// and a save keeps the odd values it did not change.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "VOKReliability.h"
+
+using namespace vokrel;
+
+namespace {
+enum class Outcome {
+    Unavailable,   // does not parse
+    Opens,         // parses, slot 1 loads
+    OneReadFails,  // parses, one read of slot 1 fails, so slot 1 does not load
+};
+enum class Kind { None, String, Float, Int };
+
+struct Hostile {
+    std::string what;
+    std::string bytes;
+    Outcome outcome;
+    const char* key = nullptr;  // the odd entry, for Opens and OneReadFails
+    Kind kind = Kind::None;     // the kind the library reads it as
+};
+
+std::string Repeat(const std::string& part, std::size_t times) {
+    std::string text;
+    text.reserve(part.size() * times);
+    for (std::size_t n = 0; n < times; ++n) text += part;
+    return text;
+}
+
+// The file with the line of `key` replaced.
+std::string WithLine(const std::string& file, const std::string& key, const std::string& line) {
+    const std::size_t at = file.find("\n" + key + " = ");
+    if (at == std::string::npos) return file;
+    const std::size_t end = file.find('\n', at + 1);
+    return file.substr(0, at + 1) + line + file.substr(end);
+}
+
+std::vector<Hostile> Cases(const std::string& valid) {
+    const std::size_t deep = 100000;
+    const std::size_t name = valid.find("NameOfSnap1 = \"");
+    return {
+        {"empty", "", Outcome::Opens},
+        {"truncated in a string", valid.substr(0, name + 18), Outcome::Unavailable},
+        {"leading NUL bytes", std::string(16, '\0') + valid, Outcome::Unavailable},
+        {"invalid UTF-8 in a string",
+         WithLine(valid, "NameOfSnap1", "NameOfSnap1 = \"sn\xC3\x28p\""), Outcome::Unavailable},
+        {"byte-order mark", "\xEF\xBB\xBF" + valid, Outcome::Opens},
+        {"deep dotted key", Repeat("a.", deep) + "b = 1\n" + valid, Outcome::Unavailable},
+        {"deep table header", valid + "[" + Repeat("a.", deep) + "b]\n", Outcome::Unavailable},
+        {"deep inline tables", valid + "x = " + Repeat("{a=", deep) + "1" + Repeat("}", deep),
+         Outcome::Unavailable},
+        {"deep dotted key in an inline table", valid + "x = {" + Repeat("a.", deep) + "b = 1}\n",
+         Outcome::Unavailable},
+        {"deep arrays", valid + "x = " + Repeat("[", deep) + Repeat("]", deep) + "\n",
+         Outcome::Unavailable},
+        {"one-megabyte string",
+         WithLine(valid, "Comment1", "Comment1 = \"" + std::string(1 << 20, 'm') + "\""),
+         Outcome::Opens, "Comment1", Kind::String},
+        {"duplicate key", valid + "NameOfSnap1 = \"again\"\n", Outcome::Unavailable},
+        {"a key of the wrong kind", WithLine(valid, "NameOfSnap1", "NameOfSnap1 = 5"),
+         Outcome::OneReadFails, "NameOfSnap1", Kind::String},
+        {"an integer outside 32 bits",
+         WithLine(valid, "TypeOfFilter1", "TypeOfFilter1 = 4294967298"), Outcome::OneReadFails,
+         "TypeOfFilter1", Kind::Int},
+        {"a float of 1e300",
+         WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = 1e300"),
+         Outcome::OneReadFails, "UserPositionInModel1_X", Kind::Float},
+        {"nan", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = nan"),
+         Outcome::Opens, "UserPositionInModel1_X", Kind::Float},
+        {"-0.0", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = -0.0"),
+         Outcome::Opens, "UserPositionInModel1_X", Kind::Float},
+    };
+}
+
+VOKSettingRepository* Open() {
+    return VOKSettingRepository::GetRepository("ImmersiveSnap", 0,
+                                               VOKSettingRepository::ReadWriteAccess, nullptr);
+}
+
+// The odd entry as the host reads it: whether the read succeeds, and what it gave.
+struct Read {
+    bool ok = false;
+    std::string text;
+    std::uint32_t bits = 0;
+    int integer = 0;
+};
+Read ReadOdd(VOKSettingRepository& repository, const Hostile& c) {
+    Read r;
+    if (c.kind == Kind::String) {
+        VOKString text("untouched");
+        r.ok = repository.ReadSetting(c.key, &text) == 1;
+        r.text = text.CastToCharPtr();
+        if (!r.ok) {
+            EXPECT_EQ(r.text, "untouched") << "a failed read changed its destination";
+        }
+    } else if (c.kind == Kind::Float) {
+        float value = 12.5f;
+        r.ok = repository.ReadSetting(c.key, &value, 1) == 1;
+        std::memcpy(&r.bits, &value, sizeof value);
+        if (!r.ok) {
+            EXPECT_EQ(value, 12.5f) << "a failed read changed its destination";
+        }
+    } else if (c.kind == Kind::Int) {
+        int value = -7;
+        r.ok = repository.ReadSetting(c.key, &value, 1) == 1;
+        r.integer = value;
+        if (!r.ok) {
+            EXPECT_EQ(value, -7) << "a failed read changed its destination";
+        }
+    }
+    return r;
+}
+
+void ExpectTheOddValue(const Hostile& c, const Read& r) {
+    const std::string what = c.what;
+    if (what == "one-megabyte string") {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.text, std::string(1 << 20, 'm'));
+    } else if (what == "nan") {
+        float value;
+        std::memcpy(&value, &r.bits, sizeof value);
+        EXPECT_TRUE(r.ok && std::isnan(value));
+    } else if (what == "-0.0") {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.bits, 0x80000000u);
+    } else if (c.outcome == Outcome::OneReadFails) {
+        EXPECT_FALSE(r.ok);
+    }
+}
+
+struct Tally {
+    int cases = 0;
+    int unavailable = 0;
+    int refusedReads = 0;
+    int opened = 0;
+    int toolRuns = 0;
+};
+
+void RunCase(const Hostile& c, const fs::path& dir, Tally& tally) {
+    SCOPED_TRACE(c.what);
+    ++tally.cases;
+    const fs::path file = SnapFile(dir);
+    ASSERT_TRUE(Put(file, c.bytes));
+    const std::string path = Utf8(file);
+
+    // The host's repository.
+    VOKSettingRepository::CloseAll();
+    VOKSettingRepository* repository = Open();
+    if (c.outcome == Outcome::Unavailable) {
+        ++tally.unavailable;
+        EXPECT_EQ(repository, nullptr);
+        const std::string problem = VOKSettingRepository::GetLastProblem();
+        EXPECT_NE(problem.find(path), std::string::npos) << problem;
+        EXPECT_NE(problem.find("line "), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    } else {
+        ASSERT_NE(repository, nullptr) << VOKSettingRepository::GetLastProblem();
+        if (c.key) ExpectTheOddValue(c, ReadOdd(*repository, c));
+        int last = 0;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(repository->ReadSetting("LastSnapId", &last, 1), 1);
+            EXPECT_EQ(last, 1);
+        }
+        if (c.outcome == Outcome::OneReadFails)
+            ++tally.refusedReads;
+        else
+            ++tally.opened;
+    }
+
+    // The library: reads and scans never write; saves only where the file parsed.
+    VOKImmersiveSnapManager* manager = nullptr;
+    ASSERT_NE(FreshManager(manager), nullptr);
+    VOKImmersiveSnap* snap = nullptr;
+    VOKImmersiveRestoreFilter* filter = nullptr;
+    VOKString name, comment;
+    const HRESULT loaded = manager->GetSettingsImmersiveSnap(1, &snap, &filter, name, comment);
+    const bool slotLoads = c.outcome == Outcome::Opens && !c.bytes.empty();
+    EXPECT_EQ(loaded, slotLoads ? S_OK : E_FAIL);
+    EXPECT_EQ(manager->IsSnapAtIndex(1), slotLoads ? S_OK : E_FAIL);
+    if (snap) snap->Release();
+    if (filter) filter->Release();
+    int last = -1;
+    EXPECT_EQ(manager->GetSettingsLastImmersiveSnapId(last),
+              c.outcome == Outcome::Unavailable ? E_FAIL : S_OK);
+    EXPECT_EQ(Bytes(file), c.bytes) << "rewritten though no save was asked for";
+
+#ifdef VOK_SNAP_EXE
+    // The tool reads it too, as a person would ask it to.
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"check"}, {"list"}, {"show", "1"}, {"list", "--json"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.push_back("--settings-dir");
+        arguments.push_back(Utf8(dir));
+        const int status = RunToEnd(Sibling(VOK_SNAP_EXE), arguments, true);
+        ++tally.toolRuns;
+        EXPECT_TRUE(status == 0 || status == 1 || status == 2)
+            << "vok-snap " << command[0] << " ended with status " << status;
+    }
+    EXPECT_EQ(Bytes(file), c.bytes) << "the tool rewrote the file";
+#endif
+
+    if (c.outcome == Outcome::Unavailable) {
+        VOKString snapName("mine");
+        VOKImmersiveViewpointRestoreFilter viewpoint;
+        VOKImmersiveSnap mine;
+        EXPECT_EQ(manager->SetSettingsImmersiveSnap(2, &mine, &viewpoint, snapName, comment),
+                  E_FAIL);
+        EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(3), E_FAIL);
+        EXPECT_EQ(manager->RemoveSettingsImmersiveSnap(1), E_FAIL);
+        EXPECT_EQ(Bytes(file), c.bytes) << "a file that does not parse was written";
+    } else {
+        // A save asked for: the file is rewritten and keeps the odd value as it was.
+        EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(3), S_OK)
+            << VOKSettingRepository::GetLastProblem();
+        VOKSettingRepository::CloseAll();
+        repository = Open();
+        ASSERT_NE(repository, nullptr) << VOKSettingRepository::GetLastProblem();
+        int kept = 0;
+        EXPECT_EQ(repository->ReadSetting("LastSnapId", &kept, 1), 1);
+        EXPECT_EQ(kept, 3);
+        if (c.key) ExpectTheOddValue(c, ReadOdd(*repository, c));
+        if (std::string(c.what) == "a key of the wrong kind") {
+            int five = 0;
+            EXPECT_EQ(repository->ReadSetting(c.key, &five, 1), 1);
+            EXPECT_EQ(five, 5);
+        }
+    }
+    delete manager;
+    VOKSettingRepository::CloseAll();
+}
+}  // namespace
+
+TEST(HostileFileTest, NoCrashNoWriteWithoutASaveAndOnlyTheOddReadFails) {
+    ScratchDirectory scratch("hostile");
+    VOKSettingRepository::SetStorageDirectory(Utf8(scratch.Path()).c_str());
+    VOKImmersiveSnapManager* manager = nullptr;
+    ASSERT_NE(FreshManager(manager), nullptr);
+    ASSERT_EQ(SaveSnap(*manager, {1, 1, 1}), S_OK);
+    ASSERT_EQ(manager->SetSettingsLastImmersiveSnapId(1), S_OK);
+    delete manager;
+    const std::string valid = Bytes(SnapFile(scratch.Path()));
+
+    Tally tally;
+    for (const Hostile& c : Cases(valid)) RunCase(c, scratch.Path(), tally);
+    VOKSettingRepository::SetStorageDirectory(nullptr);
+    if (HasFailure()) return;
+    Figure("5-hostile-files",
+           "hostile files: " + std::to_string(tally.cases) + " cases, no crash in the host, " +
+               "the library or the tool (" + std::to_string(tally.toolRuns) + " runs); " +
+               std::to_string(tally.unavailable) +
+               " unavailable with file and line named and never written, " +
+               std::to_string(tally.refusedReads) + " with one read refused, " +
+               std::to_string(tally.opened) +
+               " opened; no file rewritten without a save, odd values kept through one");
+}
