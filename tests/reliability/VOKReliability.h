@@ -45,12 +45,26 @@ namespace fs = std::filesystem;
 
 // ---- how long to run ------------------------------------------------------------------------
 
-// VOK_RELIABILITY_SCALE multiplies every harness's count (default 1: the counts CI runs).
+#if defined(__SANITIZE_ADDRESS__)
+#define VOK_RELIABILITY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOK_RELIABILITY_SANITIZED 1
+#endif
+#endif
+
+// VOK_RELIABILITY_SCALE multiplies every harness's count. Unset, it is 1 (the counts CI runs),
+// and a tenth in a sanitizer build, which runs each process many times slower.
 inline double Scale() {
+#ifdef VOK_RELIABILITY_SANITIZED
+    const double byDefault = 0.1;
+#else
+    const double byDefault = 1.0;
+#endif
     const char* text = std::getenv("VOK_RELIABILITY_SCALE");
-    if (!text || !*text) return 1.0;
+    if (!text || !*text) return byDefault;
     const double scale = std::atof(text);
-    return scale > 0 ? scale : 1.0;
+    return scale > 0 ? scale : byDefault;
 }
 
 // The count a harness runs: the variable `name` when set, else `ciCount` times Scale(); at

@@ -1,0 +1,113 @@
+// Windows: another process holds the settings file open without write or delete sharing, as a
+// reader, an indexer or a virus scanner may, so that it cannot be replaced. Held for half a
+// second, the save succeeds after retrying; held for ten seconds, it fails within its retry
+// budget, the old file byte for byte and no temporary file left, and keeps its changes for the
+// next save.
+//
+// VOK_SHARING_ROUNDS (default 1, times VOK_RELIABILITY_SCALE) repeats both cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "VOKReliability.h"
+
+using namespace vokrel;
+
+namespace {
+struct Held {
+    double waited = 0;  // how long the save took, ms
+    bool saved = false;
+};
+
+// Saves slot 2 while the child holds the file for `holdMs`; checks what the case asks.
+Held SaveWhileHeld(int holdMs) {
+    Held result;
+    ScratchDirectory scratch("sharing");
+    const fs::path& dir = scratch.Path();
+    VOKSettingRepository::SetStorageDirectory(Utf8(dir).c_str());
+    VOKImmersiveSnapManager* manager = nullptr;
+    EXPECT_NE(FreshManager(manager), nullptr);
+    if (!manager) return result;
+    EXPECT_EQ(SaveSnap(*manager, {1, 1, 1}), S_OK);
+    EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(1), S_OK);
+    const fs::path file = SnapFile(dir);
+    const std::string old = Bytes(file);
+
+    const fs::path ready = dir / "held";
+    ChildProcess holder;
+    EXPECT_TRUE(
+        holder.Start(ChildProgram(), {"hold", Utf8(file), std::to_string(holdMs), Utf8(ready)}));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(ready) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(fs::exists(ready)) << "the reader never held the file";
+
+    const auto start = Clock::now();
+    const HRESULT first = SaveSnap(*manager, {2, 2, 2});
+    result.waited = MillisecondsSince(start);
+    result.saved = first == S_OK;
+    if (!result.saved) {
+        EXPECT_EQ(first, E_FAIL);
+        EXPECT_NE(std::string(VOKSettingRepository::GetLastProblem()).find("rename"),
+                  std::string::npos)
+            << VOKSettingRepository::GetLastProblem();
+        EXPECT_EQ(manager->IsSnapAtIndex(2), E_FAIL);
+        EXPECT_EQ(Bytes(file), old) << "the old file changed";
+        EXPECT_TRUE(NamesWith(dir, ".tmp-").empty()) << "a temporary file is left";
+    }
+    EXPECT_EQ(holder.Wait(), 0);
+
+    // With the reader gone, the next save writes what is pending.
+    EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(5), S_OK)
+        << VOKSettingRepository::GetLastProblem();
+    EXPECT_NE(FreshManager(manager), nullptr);
+    if (manager) {
+        SnapState state;
+        int last = 0;
+        EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Whole);
+        EXPECT_EQ(state, (SnapState{2, 2, 2}));
+        EXPECT_EQ(manager->GetSettingsLastImmersiveSnapId(last), S_OK);
+        EXPECT_EQ(last, 5);
+    }
+    delete manager;
+    VOKSettingRepository::CloseAll();
+    VOKSettingRepository::SetStorageDirectory(nullptr);
+    return result;
+}
+}  // namespace
+
+TEST(SharingTest, AHeldFileDelaysTheSaveOrFailsItWithinTheRetryBudgetKeepingEverything) {
+    const long rounds = Count("VOK_SHARING_ROUNDS", 1);
+    double shortWorst = 0, longBest = 1e9, longWorst = 0;
+    for (long round = 0; round < rounds; ++round) {
+        const Held brief = SaveWhileHeld(500);
+        EXPECT_TRUE(brief.saved) << "not saved after the reader let go";
+        EXPECT_GT(brief.waited, 100) << "the save did not have to wait";
+        shortWorst = std::max(shortWorst, brief.waited);
+
+        const Held longer = SaveWhileHeld(10000);
+        EXPECT_FALSE(longer.saved) << "saved though the file was held throughout";
+        // About two seconds of retries, well before the reader lets go.
+        EXPECT_GT(longer.waited, 1500);
+        EXPECT_LT(longer.waited, 6000);
+        longBest = std::min(longBest, longer.waited);
+        longWorst = std::max(longWorst, longer.waited);
+    }
+    if (HasFailure()) return;
+    char longRange[64];
+    if (longWorst - longBest < 5)
+        std::snprintf(longRange, sizeof longRange, "%.2f s", longWorst / 1000);
+    else
+        std::snprintf(longRange, sizeof longRange, "%.2f-%.2f s", longBest / 1000,
+                      longWorst / 1000);
+    char figure[512];
+    std::snprintf(figure, sizeof figure,
+                  "Windows sharing (32-bit build under Wine, %ld round%s): a reader holding the "
+                  "file 0.5 s: saved after retrying, in at most %.2f s; held 10 s: failed after "
+                  "%s of retries, the old file byte for byte, no temporary file, the pending "
+                  "changes written by the next save",
+                  rounds, rounds == 1 ? "" : "s", shortWorst / 1000, longRange);
+    Figure("8-windows-sharing", figure);
+}
