@@ -155,7 +155,9 @@ TEST(IoErrorTest, EveryFailingCallKeepsTheOldFileAndTheNextGoodSaveWritesEveryth
                std::to_string(tally.failed) +
                " failing saves reported failure and E_FAIL, marks kept, no temporary file left, " +
                "the old file byte for byte in " + std::to_string(tally.kept) +
-               " (not after a failed directory flush, which follows the rename); " +
+               (tally.kept < tally.failed
+                    ? " (not after a failed directory flush, which follows the rename); "
+                    : "; ") +
                std::to_string(tally.survived) +
                " saves went on without the call (list, remove leftovers, unlock); the next good " +
                "save wrote every pending change in all " + std::to_string(tally.cases));

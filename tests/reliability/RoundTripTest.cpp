@@ -219,7 +219,8 @@ TEST_P(RoundTripTest, RandomMapsComeBackBitForBit) {
     const int shard = GetParam();
     const long total = Count("VOK_ROUND_TRIP_MAPS", 100000);
     const long maps = total / kShards + (shard < total % kShards ? 1 : 0);
-    ScratchDirectory scratch("round-trip");
+    // In memory where it can be: every save flushes, and durability is not tested here.
+    ScratchDirectory scratch("round-trip", MemoryDirectory());
     VOKSettingRepository::SetStorageDirectory(Utf8(scratch.Path()).c_str());
     Generator generator(0x5EED0000u + std::uint64_t(shard));
     Tally tally;

@@ -134,13 +134,33 @@ inline unsigned long ProcessId() {
 #endif
 }
 
-// A new empty directory under the system's temporary directory; removed by its destructor.
+// A directory in memory (tmpfs) where the system has one, for harnesses that test what is
+// written, not whether it outlives a power cut; else the temporary directory. Under Wine the
+// Linux host's /dev/shm is Z:\dev\shm.
+inline fs::path MemoryDirectory() {
+#ifdef _WIN32
+    const fs::path memory = L"Z:\\dev\\shm";
+#else
+    const fs::path memory = "/dev/shm";
+#endif
+    std::error_code error;
+    const fs::path probe = memory / ("vok-probe-" + std::to_string(ProcessId()));
+    if (fs::create_directory(probe, error)) {
+        fs::remove(probe, error);
+        return memory;
+    }
+    return fs::temp_directory_path();
+}
+
+// A new empty directory under `base` (the system's temporary directory by default); removed by
+// its destructor.
 class ScratchDirectory {
 public:
-    explicit ScratchDirectory(const std::string& tag) {
+    explicit ScratchDirectory(const std::string& tag, const fs::path& base = fs::path()) {
         static int counter = 0;
-        _path = fs::temp_directory_path() / ("vok-" + tag + "-" + std::to_string(ProcessId()) +
-                                             "-" + std::to_string(++counter));
+        _path = (base.empty() ? fs::temp_directory_path() : base) /
+                ("vok-" + tag + "-" + std::to_string(ProcessId()) + "-" +
+                 std::to_string(++counter));
         std::error_code error;
         fs::remove_all(_path, error);
         fs::create_directories(_path);
