@@ -1,7 +1,9 @@
 // A sequence of library calls decoded from the input: capture, save, load, remove, restore and
-// the last identifier, with arbitrary indices, names, floats and injected faults. Checks the
-// library's promises as it goes: only the three statuses, the occupancy table agreeing with what
-// a fresh scan finds, and no base object left behind.
+// the last identifier, with arbitrary indices, names, floats and injected faults (the host's
+// controls, failed allocations, and any file-system call of a save failing once or for good).
+// Checks the library's promises as it goes: only the three statuses, the last identifier read
+// back as stored, the occupancy table agreeing with what a fresh scan finds, and no base object
+// left behind.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "VOKHost.h"
 #include "VOKImmersiveCameraBase.h"
+#include "detail/VOKSettingFileSystem.h"
 
 namespace {
 class Input {
@@ -39,6 +42,15 @@ private:
 
 void Check(HRESULT status) {
     if (status != S_OK && status != E_FAIL && status != E_INVALIDARG) std::abort();
+}
+
+// The file-system call that fails, once or until cleared.
+int gFailingCall = -1;
+bool gFailForGood = false;
+int FailCall(VOKSettingFileSystem::Call call, const char*) {
+    if (static_cast<int>(call) != gFailingCall) return 0;
+    if (!gFailForGood) gFailingCall = -1;
+    return 1;
 }
 
 const std::string& Directory() {
@@ -75,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!manager) std::abort();
 
     bool faultsInjected = false;
+    bool unavailable = false;
+    int lastStored = 0;  // the last identifier a read must give
     {
         Input in(data, size);
         VOK3DViewer viewer;
@@ -122,28 +136,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case 4:
                     Check(manager->RemoveSettingsImmersiveSnap(in.Index()));
                     break;
-                case 5:
-                    Check(manager->SetSettingsLastImmersiveSnapId(int(in.Byte()) - 2));
+                case 5: {
+                    // Written even when the save then fails: reads see it from then on.
+                    const int id = int(in.Byte()) - 2;
+                    Check(manager->SetSettingsLastImmersiveSnapId(id));
+                    if (id >= 0 && !unavailable) lastStored = id;
                     break;
+                }
                 case 6: {
                     int id = -1;
-                    Check(manager->GetSettingsLastImmersiveSnapId(id));
+                    const HRESULT status = manager->GetSettingsLastImmersiveSnapId(id);
+                    Check(status);
+                    if (status == S_OK && id != lastStored) std::abort();
                     break;
                 }
                 case 7: {  // inject a fault
                     faultsInjected = true;
-                    const std::uint8_t kind = in.Byte() % 4;
+                    const std::uint8_t kind = in.Byte() % 5;
                     if (kind == 0) VOKSettingRepository::FailSaves(1);
-                    if (kind == 1) VOKSettingRepository::SetUnavailable(1);
+                    if (kind == 1) {
+                        VOKSettingRepository::SetUnavailable(1);
+                        unavailable = true;
+                    }
                     if (kind == 2)
                         VOKSettingRepository::FailWritesOfKey(
                             ("Comment" + std::to_string(in.Index())).c_str());
                     if (kind == 3) VOKBaseUnknown::FailNextAllocations(in.Byte() % 3);
+                    if (kind == 4) {
+                        const std::uint8_t call = in.Byte();
+                        gFailingCall = call % 12;
+                        gFailForGood = call & 0x80;
+                        VOKSettingFileSystem::SetHook(&FailCall);
+                    }
                     break;
                 }
                 case 8:
                     VOKSettingRepository::ClearInjectedFaults();
                     VOKBaseUnknown::FailNextAllocations(0);
+                    VOKSettingFileSystem::SetHook(nullptr);
+                    unavailable = false;
                     break;
                 case 9:
                     Check(manager->RestoreImmersiveSnap(&snap, &filter, &viewer));
@@ -153,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     VOKSettingRepository::ClearInjectedFaults();
     VOKBaseUnknown::FailNextAllocations(0);
+    VOKSettingFileSystem::SetHook(nullptr);
     // With faults, the table may rightly disagree with storage (a failed clear keeps the mark).
     if (!faultsInjected) CheckOccupancyAgainstAFreshScan(manager);
     delete manager;
