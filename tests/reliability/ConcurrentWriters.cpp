@@ -121,6 +121,8 @@ bool Phase(const std::string& phase, const std::vector<Writer>& writers, long sa
     bool ok = true;
     for (std::size_t ended = 0; ended < children.size();) {
         if (ok && !Snapshot(writers, seen, outcome, why)) ok = false;
+        // Leave the writers a share of a small machine.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
         ended = 0;
         for (auto& child : children) {
             int status = 0;

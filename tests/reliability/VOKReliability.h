@@ -158,9 +158,9 @@ class ScratchDirectory {
 public:
     explicit ScratchDirectory(const std::string& tag, const fs::path& base = fs::path()) {
         static int counter = 0;
-        _path = (base.empty() ? fs::temp_directory_path() : base) /
-                ("vok-" + tag + "-" + std::to_string(ProcessId()) + "-" +
-                 std::to_string(++counter));
+        _path =
+            (base.empty() ? fs::temp_directory_path() : base) /
+            ("vok-" + tag + "-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter));
         std::error_code error;
         fs::remove_all(_path, error);
         fs::create_directories(_path);
@@ -185,8 +185,14 @@ inline fs::path SnapFile(const fs::path& directory) {
 // ---- figures --------------------------------------------------------------------------------
 
 // Prints a harness's one-line figure and writes it to <dir>/<name>.txt, where <dir> is
-// VOK_RELIABILITY_FIGURES or reliability-figures beside the executable, for CI to show.
-inline void Figure(const std::string& name, const std::string& line) {
+// VOK_RELIABILITY_FIGURES or reliability-figures beside the executable, for CI to show. A
+// sanitizer build says so at the end of the line.
+inline void Figure(const std::string& name, const std::string& figure) {
+#ifdef VOK_RELIABILITY_SANITIZED
+    const std::string line = figure + " [sanitizer build]";
+#else
+    const std::string& line = figure;
+#endif
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     const char* where = std::getenv("VOK_RELIABILITY_FIGURES");
