@@ -9,7 +9,7 @@
 // quotes and backslashes escaped and all other UTF-8 kept as it is; keys are bare when made of
 // A-Z a-z 0-9 _ -, else quoted the same way.
 
-#include <toml++/toml.h>
+#include "detail/VOKToml.h"
 #include <cstdint>
 #include <set>
 #include <string>
