@@ -483,6 +483,11 @@ TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
         "[section]\n"
         "inner = \"kept\"\n"
         "nested.deep = 42\n"
+        // Strings that a literal or multi-line form would not keep.
+        "apostrophes = \"'''a''''\"\n"
+        "leadingNewline = \"\\nline\\ttab\"\n"
+        "quotes = [\"\\\"\\\"\\\"\", '\\', \"\\u007F\", -0.0, 1e300, inf]\n"
+        "\"odd key'''\" = { \"x'\" = '\"' }\n"
         "[[items]]\n"
         "id = 1\n"
         "[[items]]\n"
