@@ -475,6 +475,12 @@ TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
     const std::string others =
         "flag = true\n"
         "when = 1979-05-27T07:32:00Z\n"
+        "offset = 1979-05-27T00:32:00.5-07:30\n"
+        "localMoment = 1979-05-27T07:32:00.000001\n"
+        "day = 0001-01-01\n"
+        "clock = 23:59:59.999999999\n"
+        "nothing = []\n"
+        "empty = {}\n"
         "list = [1, 2.5, \"three\"]\n"
         "point = { x = 1, y = 2 }\n"
         "precise = 0.1\n"
@@ -488,8 +494,11 @@ TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
         "leadingNewline = \"\\nline\\ttab\"\n"
         "quotes = [\"\\\"\\\"\\\"\", '\\', \"\\u007F\", -0.0, 1e300, inf]\n"
         "\"odd key'''\" = { \"x'\" = '\"' }\n"
+        "[emptySection]\n"
         "[[items]]\n"
         "id = 1\n"
+        "[items.sub]\n"
+        "deeper = [[1, 2], [{ a = 1 }]]\n"
         "[[items]]\n"
         "id = 2\n";
     Put(File(), others);
