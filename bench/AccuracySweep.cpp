@@ -7,7 +7,7 @@
 // vok-accuracy-sweep [--samples N] [--seed S] [--check]
 //   --samples N  orientations per sample set (default 1000000)
 //   --check      exit 1 unless the library's round trip stays within its error bounds and no
-//                method yields a NaN (used as a quick CTest test)
+//                method yields a NaN (with --samples 10000, a quick CTest test)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "VOKImmersiveSnapManager.h"
+#include "VOKSettingRepository.h"
 
 #ifdef VOK_SWEEP_WITH_PEERS
 #include <Eigen/Geometry>
@@ -204,7 +205,11 @@ std::vector<Angles> NearPoles(std::mt19937_64& random, long count) {
 
 std::vector<Method> Methods() {
     std::vector<Method> methods;
+    // The conversion needs no settings: the manager is built with the repository unavailable,
+    // so that no settings file is read.
+    VOKSettingRepository::SetUnavailable(1);
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
+    VOKSettingRepository::SetUnavailable(0);
     methods.push_back({"VOKImmersiveSnapManager",
                        [manager](const Angles& a, Frame& f) {
                            VOKMathDirectionf d1, d2, d3;

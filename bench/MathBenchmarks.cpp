@@ -96,6 +96,37 @@ void ExtractHPR_VOK(benchmark::State& state) {
     });
 }
 
+// The library's extraction steps written out on plain doubles and floats, with the same
+// roundings and the same chain of dependencies (three atan2 and two sincos, each waiting for the
+// one before): what the fixed algorithm costs without any host type around it.
+void ExtractHPR_SameSteps(benchmark::State& state) {
+    const FrameInputs& in = Frames();
+    std::size_t n = 0;
+    auto angle = [](double ax, double ay, double az, double bx, double by, double bz, double rx,
+                    double ry, double rz) {
+        const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+        const double dot = ax * bx + ay * by + az * bz;
+        const double length = std::sqrt(cx * cx + cy * cy + cz * cz);
+        if (length == 0.0 && dot == 0.0) return 0.0;
+        const double a = std::atan2(length, dot);
+        return cx * rx + cy * ry + cz * rz < 0.0 ? -a : a;
+    };
+    for (auto _ : state) {
+        const VOKMathDirectionf& d2 = in.d2[n];
+        const VOKMathDirectionf& d3 = in.d3[n];
+        const float h = float(angle(0, 1, 0, d2.x, d2.y, 0, 0, 0, 1));
+        const float sh = float(std::sin(double(h))), ch = float(std::cos(double(h)));
+        const float p = float(angle(-sh, ch, 0, d2.x, d2.y, d2.z, ch, sh, 0));
+        const float sp = float(std::sin(double(p))), cp = float(std::cos(double(p)));
+        const float r =
+            float(angle(sh * sp, -ch * sp, cp, d3.x, d3.y, d3.z, -sh * cp, ch * cp, sp));
+        benchmark::DoNotOptimize(h);
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(r);
+        n = NextInput(n);
+    }
+}
+
 void ExtractHPR_Glm(benchmark::State& state) {
     std::vector<glm::mat4> matrices(kInputCount, glm::mat4(1.0f));
     for (std::size_t n = 0; n < kInputCount; ++n) {
@@ -209,12 +240,17 @@ const bool registered = [] {
                             "FillHPR/glm eulerAngleZXY", 0);
 
     Register("ExtractHPR/VOKImmersiveSnapManager", ExtractHPR_VOK);
+    Register("ExtractHPR/same steps, plain code", ExtractHPR_SameSteps);
     Register("ExtractHPR/glm extractEulerAngleZXY", ExtractHPR_Glm);
     Register("ExtractHPR/Eigen eulerAngles(2, 0, 1)", ExtractHPR_Eigen);
     RatioReporter::AddRatio("ExtractHPR", "ExtractHPR/VOKImmersiveSnapManager",
                             "ExtractHPR/glm extractEulerAngleZXY", 1.5);
     RatioReporter::AddRatio("ExtractHPR", "ExtractHPR/VOKImmersiveSnapManager",
                             "ExtractHPR/Eigen eulerAngles(2, 0, 1)", 0);
+    RatioReporter::AddRatio("ExtractHPR", "ExtractHPR/VOKImmersiveSnapManager",
+                            "ExtractHPR/same steps, plain code", 0);
+    RatioReporter::AddRatio("ExtractHPR", "ExtractHPR/same steps, plain code",
+                            "ExtractHPR/glm extractEulerAngleZXY", 0);
 
     Register("Matrix product/VOK4x4Matrix", Product_VOK);
     Register("Matrix product/Eigen Affine3f", Product_Eigen);
