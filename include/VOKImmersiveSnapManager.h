@@ -71,6 +71,8 @@ public:
     HRESULT GetSettingsLastImmersiveSnapId(int& identifier);
 
 private:
+    friend class VOKImmersiveSnapManagerTestPeer;  // reaches KeepAngleInRange in tests
+
     VOKImmersiveSnapManager();
     // Wraps angle into (-pi, pi] by at most ten corrections of 2 pi.
     void KeepAngleInRange(float& angle);

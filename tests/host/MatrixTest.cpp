@@ -1,1 +1,96 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "VOK4x4Matrix.h"
+#include "VOKTestSupport.h"
+
+using voktest::Near;
+
+namespace {
+VOKMathPointf Apply(const VOK4x4Matrix& m, const VOKMathPointf& p) {
+    VOKMathVectorf t;
+    m.GetTranslation(t);
+    const VOKMathDirectionf linear = m * VOKMathDirectionf(p.x, p.y, p.z);
+    return VOKMathPointf(t.x + linear.x, t.y + linear.y, t.z + linear.z);
+}
+VOK4x4Matrix RandomAffine(std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(-2, 2);
+    auto v = [&] { return VOKMathVectorf(u(rng), u(rng), u(rng)); };
+    return VOK4x4Matrix(v(), v(), v(), v());
+}
+}  // namespace
+
+TEST(MatrixTest, DefaultIsIdentityAndComponentsRoundTrip) {
+    VOKMathDirectionf i, j, k;
+    VOKMathPointf p;
+    VOK4x4Matrix().GetComponents(i, j, k, p);
+    EXPECT_TRUE(voktest::Same(i, VOKMathVectorf(1, 0, 0)));
+    EXPECT_TRUE(voktest::Same(j, VOKMathVectorf(0, 1, 0)));
+    EXPECT_TRUE(voktest::Same(k, VOKMathVectorf(0, 0, 1)));
+    EXPECT_TRUE(voktest::Same(p, VOKMathVectorf(0, 0, 0)));
+
+    VOK4x4Matrix m({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12});
+    m.GetComponents(i, j, k, p);
+    EXPECT_TRUE(voktest::Same(k, VOKMathVectorf(7, 8, 9)));
+    EXPECT_TRUE(voktest::Same(p, VOKMathVectorf(10, 11, 12)));
+    m.SetComponents({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, VOKMathPointf(5, 6, 7));
+    m.SetTranslation({-1, -2, -3}, 1.0f);
+    m.GetComponents(i, j, k, p);
+    EXPECT_TRUE(voktest::Same(i, VOKMathVectorf(0, 1, 0)));
+    EXPECT_TRUE(voktest::Same(p, VOKMathVectorf(-1, -2, -3)));
+}
+
+TEST(MatrixTest, ProductAppliesTheLeftFactorFirst) {
+    // a: a quarter turn about z; b: a move by (10, 0, 0).
+    const VOK4x4Matrix a({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0});
+    const VOK4x4Matrix b({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {10, 0, 0});
+    const VOKMathPointf x(1, 0, 0);
+    EXPECT_TRUE(Near(Apply(a * b, x), VOKMathVectorf(10, 1, 0)));  // turned, then moved
+    EXPECT_TRUE(Near(Apply(b * a, x), VOKMathVectorf(0, 11, 0)));  // moved, then turned
+
+    std::mt19937 rng(7);
+    for (int n = 0; n < 100; ++n) {
+        const VOK4x4Matrix m1 = RandomAffine(rng), m2 = RandomAffine(rng);
+        const VOKMathPointf p(0.5f, -1.5f, 2);
+        ASSERT_TRUE(Near(Apply(m1 * m2, p), Apply(m2, Apply(m1, p)), 1e-4)) << n;
+    }
+}
+
+TEST(MatrixTest, DirectionMappingIgnoresTranslationAndDoesNotNormalise) {
+    const VOK4x4Matrix m({2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {100, 100, 100});
+    EXPECT_TRUE(voktest::Same(m * VOKMathDirectionf(0, 1, 0), VOKMathVectorf(0, 2, 0)));
+}
+
+TEST(MatrixTest, InverseUndoesTheTransformation) {
+    std::mt19937 rng(11);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        const VOK4x4Matrix m = RandomAffine(rng);
+        VOK4x4Matrix inv;
+        m.GetInvertedMatrix(inv);
+        VOKMathDirectionf i, j, k;
+        VOKMathPointf t;
+        m.GetComponents(i, j, k, t);
+        const float det = VOKMathVectorf(i) * (VOKMathVectorf(j) ^ VOKMathVectorf(k));
+        if (std::fabs(det) < 0.05f) continue;  // ill-conditioned: float rounding dominates
+        ++checked;
+        const VOKMathPointf p(0.25f, 1, -0.75f);
+        ASSERT_TRUE(Near(Apply(m * inv, p), p, 2e-3)) << n;
+        ASSERT_TRUE(Near(Apply(inv * m, p), p, 2e-3)) << n;
+    }
+    EXPECT_GT(checked, 100);
+
+    VOK4x4Matrix inPlace({0, 0, 2}, {0, 3, 0}, {4, 0, 0}, {1, 2, 3});
+    inPlace.GetInvertedMatrix(inPlace);
+    EXPECT_TRUE(Near(Apply(inPlace, VOKMathPointf(5, 5, 3)), VOKMathVectorf(0, 1, 1)));
+}
+
+TEST(MatrixTest, SingularMatrixInvertsToIdentity) {
+    const VOK4x4Matrix singular({1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {5, 5, 5});
+    VOK4x4Matrix inv({9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9});
+    singular.GetInvertedMatrix(inv);
+    const VOKMathPointf p(1, 2, 3);
+    EXPECT_TRUE(voktest::Same(Apply(inv, p), p));
+}

@@ -1,0 +1,541 @@
+#include "detail/VOKSettingFileSystem.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace {
+VOKSettingFileSystem::Hook gHook = nullptr;
+
+const char* NameOf(VOKSettingFileSystem::Call call) {
+    using Call = VOKSettingFileSystem::Call;
+    switch (call) {
+        case Call::MakeDirectory:
+            return "create directory";
+        case Call::Lock:
+            return "lock";
+        case Call::Unlock:
+            return "unlock";
+        case Call::List:
+            return "list directory";
+        case Call::Remove:
+            return "remove";
+        case Call::Read:
+            return "read";
+        case Call::Create:
+            return "create";
+        case Call::Write:
+            return "write";
+        case Call::Sync:
+            return "flush";
+        case Call::Close:
+            return "close";
+        case Call::Rename:
+            return "rename";
+        case Call::SyncDirectory:
+            return "flush directory";
+    }
+    return "use";
+}
+
+// True when the hook refuses the call; the problem then says so.
+bool Refused(VOKSettingFileSystem::Call call, const std::string& path, std::string& problem) {
+    if (!gHook || !gHook(call, path.c_str())) return false;
+    problem = std::string("cannot ") + NameOf(call) + " " + path + ": injected fault";
+    return true;
+}
+}  // namespace
+
+void VOKSettingFileSystem::SetHook(Hook hook) {
+    gHook = hook;
+}
+
+#ifdef _WIN32
+
+const char VOKSettingFileSystem::kSeparator = '\\';
+
+namespace {
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        &wide[0], size);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return std::string();
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], size, nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(size - 1));
+    return narrow;
+}
+
+std::string Reason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length && text ? Narrow(text) : std::string();
+    if (text) LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == '.' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty()) reason = "error";
+    return reason + " (Windows error " + std::to_string(error) + ")";
+}
+
+bool Fail(const char* what, const std::string& path, std::string& problem,
+          DWORD error = GetLastError()) {
+    problem = std::string("cannot ") + what + " " + path + ": " + Reason(error);
+    return false;
+}
+
+HANDLE H(const VOKSettingFileSystem::File& file) {
+    return reinterpret_cast<HANDLE>(file.handle);
+}
+std::intptr_t Id(HANDLE handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+bool IsDirectory(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeDirectories(const std::wstring& path, DWORD& error) {
+    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+    error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return IsDirectory(path);
+    if (error != ERROR_PATH_NOT_FOUND) return IsDirectory(path);
+    const std::size_t cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut == 0) return false;
+    if (!MakeDirectories(path.substr(0, cut), error)) return false;
+    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+    error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS && IsDirectory(path);
+}
+}  // namespace
+
+bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::string& problem) {
+    if (Refused(Call::MakeDirectory, directory, problem)) return false;
+    std::wstring wide = Wide(directory);
+    while (wide.size() > 1 && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
+    DWORD error = ERROR_INVALID_NAME;
+    if (wide.empty() || !MakeDirectories(wide, error))
+        return Fail("create directory", directory, problem, error);
+    return true;
+}
+
+bool VOKSettingFileSystem::Lock(const std::string& path, File& lock, std::string& problem) {
+    if (Refused(Call::Lock, path, problem)) return false;
+    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Fail("open lock file", path, problem);
+    OVERLAPPED where = {};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &where)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        return Fail("lock", path, problem, error);
+    }
+    lock.handle = Id(handle);
+    return true;
+}
+
+void VOKSettingFileSystem::Unlock(File& lock, const std::string& path) {
+    if (!lock.IsOpen()) return;
+    std::string ignored;
+    if (!Refused(Call::Unlock, path, ignored)) {
+        OVERLAPPED where = {};
+        UnlockFileEx(H(lock), 0, MAXDWORD, MAXDWORD, &where);
+    }
+    // Closing the handle releases the lock in any case.
+    CloseHandle(H(lock));
+    lock.handle = -1;
+}
+
+bool VOKSettingFileSystem::List(const std::string& directory, const std::string& prefix,
+                                std::vector<std::string>& names, std::string& problem) {
+    names.clear();
+    if (Refused(Call::List, directory, problem)) return false;
+    std::wstring pattern = Wide(directory);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += Wide(prefix) + L"*";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+        return Fail("list directory", directory, problem, error);
+    }
+    do {
+        const std::string name = Narrow(found.cFileName);
+        // The pattern also matches short 8.3 names; keep only real prefixes.
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+bool VOKSettingFileSystem::Remove(const std::string& path, std::string& problem) {
+    if (Refused(Call::Remove, path, problem)) return false;
+    if (DeleteFileW(Wide(path).c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    return Fail("remove", path, problem, error);
+}
+
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
+                                                            std::string& content, unsigned& mode,
+                                                            std::string& problem) {
+    content.clear();
+    mode = 0;
+    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+    // Shares everything, so that a writer renaming over the file is never held up by a reader.
+    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ReadResult::Missing;
+        Fail("read", path, problem, error);
+        return ReadResult::Failed;
+    }
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            CloseHandle(handle);
+            content.clear();
+            Fail("read", path, problem, error);
+            return ReadResult::Failed;
+        }
+        if (got == 0) break;
+        content.append(buffer, got);
+    }
+    CloseHandle(handle);
+    return ReadResult::Read;
+}
+
+bool VOKSettingFileSystem::Create(const std::string& path, unsigned, File& file,
+                                  std::string& problem) {
+    if (Refused(Call::Create, path, problem)) return false;
+    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Fail("create", path, problem);
+    file.handle = Id(handle);
+    return true;
+}
+
+bool VOKSettingFileSystem::Write(File& file, const std::string& path, const char* data,
+                                 std::size_t size, std::string& problem) {
+    if (Refused(Call::Write, path, problem)) return false;
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(H(file), data, chunk, &written, nullptr))
+            return Fail("write", path, problem);
+        if (written == 0) return Fail("write", path, problem, ERROR_WRITE_FAULT);
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool VOKSettingFileSystem::Sync(File& file, const std::string& path, std::string& problem) {
+    if (Refused(Call::Sync, path, problem)) return false;
+    if (!FlushFileBuffers(H(file))) return Fail("flush", path, problem);
+    return true;
+}
+
+bool VOKSettingFileSystem::Close(File& file, const std::string& path, std::string& problem) {
+    if (!file.IsOpen()) return true;
+    if (Refused(Call::Close, path, problem)) {
+        CloseHandle(H(file));
+        file.handle = -1;
+        return false;
+    }
+    const BOOL closed = CloseHandle(H(file));
+    file.handle = -1;
+    if (!closed) return Fail("close", path, problem);
+    return true;
+}
+
+bool VOKSettingFileSystem::Rename(const std::string& from, const std::string& to,
+                                  std::string& problem) {
+    if (Refused(Call::Rename, to, problem)) return false;
+    const std::wstring source = Wide(from);
+    const std::wstring target = Wide(to);
+    // A reader, an indexer or a virus scanner may hold the old file for a moment.
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(source.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt >= 40)
+            return Fail("rename over", to, problem, error);
+        Sleep(50);
+    }
+}
+
+bool VOKSettingFileSystem::SyncDirectory(const std::string&, std::string&) {
+    return true;
+}
+
+bool VOKSettingFileSystem::GetEnvironment(const char* name, std::string& value) {
+    const std::wstring wide = Wide(name);
+    const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+    if (size <= 1) return false;
+    std::wstring text(size, L'\0');
+    const DWORD got = GetEnvironmentVariableW(wide.c_str(), &text[0], size);
+    if (got == 0 || got >= size) return false;
+    text.resize(got);
+    value = Narrow(text.c_str());
+    return !value.empty();
+}
+
+unsigned long VOKSettingFileSystem::ProcessId() {
+    return GetCurrentProcessId();
+}
+
+#else  // POSIX
+
+const char VOKSettingFileSystem::kSeparator = '/';
+
+namespace {
+bool Fail(const char* what, const std::string& path, std::string& problem, int error = errno) {
+    problem = std::string("cannot ") + what + " " + path + ": " + std::strerror(error);
+    return false;
+}
+
+int Fd(const VOKSettingFileSystem::File& file) {
+    return static_cast<int>(file.handle);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool MakeDirectories(const std::string& path, int& error) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    error = errno;
+    if (error == EEXIST) {
+        if (IsDirectory(path)) return true;
+        error = ENOTDIR;
+        return false;
+    }
+    if (error != ENOENT) return false;
+    const std::size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos || cut == 0) return false;
+    if (!MakeDirectories(path.substr(0, cut), error)) return false;
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    error = errno;
+    return error == EEXIST && IsDirectory(path);
+}
+}  // namespace
+
+bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::string& problem) {
+    if (Refused(Call::MakeDirectory, directory, problem)) return false;
+    std::string path = directory;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    int error = EINVAL;
+    if (path.empty() || !MakeDirectories(path, error))
+        return Fail("create directory", directory, problem, error);
+    return true;
+}
+
+bool VOKSettingFileSystem::Lock(const std::string& path, File& lock, std::string& problem) {
+    if (Refused(Call::Lock, path, problem)) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail("open lock file", path, problem);
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail("lock", path, problem, error);
+    }
+    lock.handle = fd;
+    return true;
+}
+
+void VOKSettingFileSystem::Unlock(File& lock, const std::string& path) {
+    if (!lock.IsOpen()) return;
+    std::string ignored;
+    if (!Refused(Call::Unlock, path, ignored)) ::flock(Fd(lock), LOCK_UN);
+    // Closing the descriptor releases the lock in any case.
+    ::close(Fd(lock));
+    lock.handle = -1;
+}
+
+bool VOKSettingFileSystem::List(const std::string& directory, const std::string& prefix,
+                                std::vector<std::string>& names, std::string& problem) {
+    names.clear();
+    if (Refused(Call::List, directory, problem)) return false;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) {
+        if (errno == ENOENT) return true;
+        return Fail("list directory", directory, problem);
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    }
+    ::closedir(listing);
+    return true;
+}
+
+bool VOKSettingFileSystem::Remove(const std::string& path, std::string& problem) {
+    if (Refused(Call::Remove, path, problem)) return false;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    return Fail("remove", path, problem);
+}
+
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
+                                                            std::string& content, unsigned& mode,
+                                                            std::string& problem) {
+    content.clear();
+    mode = 0;
+    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+        Fail("read", path, problem);
+        return ReadResult::Failed;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            ::close(fd);
+            Fail("read", path, problem, EISDIR);
+            return ReadResult::Failed;
+        }
+        mode = static_cast<unsigned>(status.st_mode & 07777);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            content.clear();
+            Fail("read", path, problem, error);
+            return ReadResult::Failed;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool VOKSettingFileSystem::Create(const std::string& path, unsigned mode, File& file,
+                                  std::string& problem) {
+    if (Refused(Call::Create, path, problem)) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail("create", path, problem);
+    // The new file keeps the permissions of the one it replaces.
+    if (mode != 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return Fail("set permissions of", path, problem, error);
+    }
+    file.handle = fd;
+    return true;
+}
+
+bool VOKSettingFileSystem::Write(File& file, const std::string& path, const char* data,
+                                 std::size_t size, std::string& problem) {
+    if (Refused(Call::Write, path, problem)) return false;
+    while (size > 0) {
+        const ssize_t written = ::write(Fd(file), data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return Fail("write", path, problem);
+        }
+        if (written == 0) return Fail("write", path, problem, EIO);
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool VOKSettingFileSystem::Sync(File& file, const std::string& path, std::string& problem) {
+    if (Refused(Call::Sync, path, problem)) return false;
+    if (::fsync(Fd(file)) != 0) return Fail("flush", path, problem);
+    return true;
+}
+
+bool VOKSettingFileSystem::Close(File& file, const std::string& path, std::string& problem) {
+    if (!file.IsOpen()) return true;
+    const int fd = Fd(file);
+    file.handle = -1;
+    if (Refused(Call::Close, path, problem)) {
+        ::close(fd);
+        return false;
+    }
+    // A failed close is not retried: on Linux the descriptor is gone whatever close answers.
+    if (::close(fd) != 0) return Fail("close", path, problem);
+    return true;
+}
+
+bool VOKSettingFileSystem::Rename(const std::string& from, const std::string& to,
+                                  std::string& problem) {
+    if (Refused(Call::Rename, to, problem)) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) return Fail("rename over", to, problem);
+    return true;
+}
+
+bool VOKSettingFileSystem::SyncDirectory(const std::string& directory, std::string& problem) {
+    if (Refused(Call::SyncDirectory, directory, problem)) return false;
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail("open directory", directory, problem);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems cannot flush a directory; the rename is then as durable as they allow.
+    if (result != 0 && error != EINVAL && error != ENOTSUP)
+        return Fail("flush directory", directory, problem, error);
+    return true;
+}
+
+bool VOKSettingFileSystem::GetEnvironment(const char* name, std::string& value) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return false;
+    value = text;
+    return true;
+}
+
+unsigned long VOKSettingFileSystem::ProcessId() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+#endif

@@ -1,0 +1,93 @@
+#pragma once
+// The file-system calls of the settings repository, gathered in one thin layer so that a test
+// can make any of them fail, or stop the process at a chosen call, through one hook.
+//
+// Paths are UTF-8 text; on Windows they are turned into UTF-16 for the wide-character API.
+// Every operation returns true on success; on failure it returns false and sets `problem` to
+// one line naming the operation, the path and the system's reason.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VOKHostExport.h"
+
+class VOKSettingFileSystem {
+public:
+    // The operations, in the order a save makes them.
+    enum class Call {
+        MakeDirectory,  // create a directory and its missing parents
+        Lock,           // open (creating) a lock file and wait for its exclusive lock
+        Unlock,         // release the lock and close the lock file
+        List,           // list the names in a directory that begin with a prefix
+        Remove,         // delete a file
+        Read,           // read a whole file through a handle closed at once
+        Create,         // create a new file that must not exist yet
+        Write,          // write bytes to a created file
+        Sync,           // flush a created file to the device
+        Close,          // close a created file
+        Rename,         // move a file over another, replacing it atomically
+        SyncDirectory,  // flush a directory's entries to the device (not made on Windows)
+    };
+
+    // Called before every operation with its call and path. A nonzero answer makes the
+    // operation fail without doing anything, as if the system had refused it; a harness may
+    // also stop the process there. Null, the default, means no hook.
+    using Hook = int (*)(Call call, const char* path);
+    VOKHOST_EXPORT static void SetHook(Hook hook);
+
+    // An open file: a descriptor, or a HANDLE on Windows; -1 when none.
+    struct File {
+        std::intptr_t handle = -1;
+        bool IsOpen() const { return handle != -1; }
+    };
+
+    enum class ReadResult { Read, Missing, Failed };
+
+    // Creates `directory` and any missing parent (mode 0700 on Linux). An existing directory is
+    // success; an existing file of that name is a failure.
+    static bool MakeDirectory(const std::string& directory, std::string& problem);
+
+    // Opens or creates the lock file and blocks until this process holds its exclusive lock.
+    static bool Lock(const std::string& path, File& lock, std::string& problem);
+    // Releases the lock and closes the file; a closed `lock` is left alone.
+    static void Unlock(File& lock, const std::string& path);
+
+    // The names (not paths) of the entries of `directory` that begin with `prefix`. A missing
+    // directory lists nothing.
+    static bool List(const std::string& directory, const std::string& prefix,
+                     std::vector<std::string>& names, std::string& problem);
+
+    // Deletes a file; a missing file is success.
+    static bool Remove(const std::string& path, std::string& problem);
+
+    // The whole content of a file, and its permission bits (Linux; 0 elsewhere). A file that
+    // does not exist, or whose directory does not, gives Missing.
+    static ReadResult Read(const std::string& path, std::string& content, unsigned& mode,
+                           std::string& problem);
+
+    // Creates a new file for writing; fails when one of that name exists. `mode`, when nonzero,
+    // gives its permission bits on Linux.
+    static bool Create(const std::string& path, unsigned mode, File& file, std::string& problem);
+    // Writes all of `size` bytes, retrying short writes.
+    static bool Write(File& file, const std::string& path, const char* data, std::size_t size,
+                      std::string& problem);
+    static bool Sync(File& file, const std::string& path, std::string& problem);
+    // Closes the file; it is closed afterwards even when the result is a failure.
+    static bool Close(File& file, const std::string& path, std::string& problem);
+
+    // Moves `from` over `to` in one step. On Windows, with write-through, retried for about two
+    // seconds while another process holds `to` open in a way that prevents it.
+    static bool Rename(const std::string& from, const std::string& to, std::string& problem);
+
+    // Makes a rename in `directory` durable (Linux); does nothing on Windows.
+    static bool SyncDirectory(const std::string& directory, std::string& problem);
+
+    // Not routed through the hook.
+    // The value of an environment variable as UTF-8; false when unset or empty.
+    static bool GetEnvironment(const char* name, std::string& value);
+    // This process's identifier.
+    static unsigned long ProcessId();
+    // The separator between a directory and a name.
+    static const char kSeparator;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The text of a settings file: TOML, one top-level key per entry, the value's TOML type giving
+// its kind (string, float, integer). Parsing never throws: a parse error is a result.
+//
+// Floats: a 32-bit float is written as the shortest decimal text that reads back to the same
+// float, and as the exact double when the shortest one would not (one float in four billion);
+// infinities as inf / -inf, a NaN as nan. Other floats in the file are doubles, written so
+// that they read back bit for bit. Strings are basic TOML strings with control characters,
+// quotes and backslashes escaped and all other UTF-8 kept as it is; keys are bare when made of
+// A-Z a-z 0-9 _ -, else quoted the same way.
+
+#include <toml++/toml.h>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+class VOKSettingFormat {
+public:
+    // Parses `text`. On failure returns false and sets `problem` to one line naming `path`,
+    // the line and column, and the reason; `table` is then left as it was.
+    static bool Parse(const std::string& text, const std::string& path, toml::table& table,
+                      std::string& problem);
+
+    // The file text for `table`: a header comment, then the strings, integers and floats at
+    // top level in key order, then any other value (booleans, dates, arrays, tables) as TOML
+    // writes it. The doubles of `floatKeys` were written as 32-bit floats and get their
+    // shortest float text.
+    static std::string Format(const toml::table& table, const std::set<std::string>& floatKeys);
+
+    // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above
+    // U+10FFFF.
+    static bool IsValidUtf8(std::string_view text);
+
+    // A double from the file as a 32-bit float, rounded to nearest. False when it is finite but
+    // rounds beyond the largest float.
+    static bool ToFloat(double value, float& result);
+    // An integer from the file as a 32-bit int; false outside its range.
+    static bool ToInt(std::int64_t value, int& result);
+
+    static void AppendKey(std::string& out, std::string_view key);
+    static void AppendString(std::string& out, std::string_view text);
+    static void AppendFloat(std::string& out, float value);
+    static void AppendDouble(std::string& out, double value);
+};

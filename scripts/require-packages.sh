@@ -1,0 +1,25 @@
+# Sourced by the set-up scripts: vok_require_packages PACKAGE... installs the Debian packages
+# that are missing when run as root, and otherwise names them and stops.
+vok_require_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing Debian packages; install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    for p in "${missing[@]}"; do
+        case "$p" in *:i386)
+            dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386 ;;
+        esac
+    done
+    echo "installing ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev)
+VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386)

@@ -1,0 +1,120 @@
+#pragma once
+// Shared test helpers: near-equality of float triples, a viewpoint that records the calls made
+// on it, and a fixture giving each test a fresh settings directory and no manager.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VOK3DViewpoint.h"
+#include "VOKBaseUnknown.h"
+#include "VOKSettingRepository.h"
+
+namespace voktest {
+
+// Passes when every component of a and b differs by at most tolerance.
+template <typename A, typename B>
+::testing::AssertionResult Near(const A& a, const B& b, double tolerance = 1e-5) {
+    const double d = std::fmax(std::fabs(double(a.x) - b.x),
+                               std::fmax(std::fabs(double(a.y) - b.y), std::fabs(double(a.z) - b.z)));
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << "), off by " << d;
+}
+
+// Exact equality of the components.
+template <typename A, typename B>
+bool Same(const A& a, const B& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// A viewpoint that logs the name of every operation called on it.
+class RecordingViewpoint : public VOK3DViewpoint {
+public:
+    std::vector<std::string> calls;
+
+    void SetEyeAndDirections(const VOKMathPointf& e, const VOKMathDirectionf& v,
+                             const VOKMathDirectionf& u) override {
+        calls.push_back("SetEyeAndDirections");
+        VOK3DViewpoint::SetEyeAndDirections(e, v, u);
+    }
+    const VOKMathPointf& GetEyePosition() override {
+        calls.push_back("GetEyePosition");
+        return VOK3DViewpoint::GetEyePosition();
+    }
+    void SetEyePosition(const VOKMathPointf& e) override {
+        calls.push_back("SetEyePosition");
+        VOK3DViewpoint::SetEyePosition(e);
+    }
+    const VOKMathDirectionf& GetViewDirection() override {
+        calls.push_back("GetViewDirection");
+        return VOK3DViewpoint::GetViewDirection();
+    }
+    const VOKMathDirectionf& GetViewUpDirection() override {
+        calls.push_back("GetViewUpDirection");
+        return VOK3DViewpoint::GetViewUpDirection();
+    }
+    float GetFocusDistance() override {
+        calls.push_back("GetFocusDistance");
+        return VOK3DViewpoint::GetFocusDistance();
+    }
+    void SetFocusDistance(const float& f) override {
+        calls.push_back("SetFocusDistance");
+        VOK3DViewpoint::SetFocusDistance(f);
+    }
+    const VOKMathDirectionf& GetProjectionDirection() override {
+        calls.push_back("GetProjectionDirection");
+        return VOK3DViewpoint::GetProjectionDirection();
+    }
+    const VOKMathDirectionf& GetViewRightDirection() override {
+        calls.push_back("GetViewRightDirection");
+        return VOK3DViewpoint::GetViewRightDirection();
+    }
+    void ResetProjectionDirection() override {
+        calls.push_back("ResetProjectionDirection");
+        VOK3DViewpoint::ResetProjectionDirection();
+    }
+    void SetProjectionDirectionAs(const VOKMathDirectionf& p) override {
+        calls.push_back("SetProjectionDirectionAs");
+        VOK3DViewpoint::SetProjectionDirectionAs(p);
+    }
+    const VOK4x4Matrix& GetModelToViewMatrix() override {
+        calls.push_back("GetModelToViewMatrix");
+        return VOK3DViewpoint::GetModelToViewMatrix();
+    }
+};
+
+// Each test gets an empty settings directory of its own, no open repository, no injected
+// faults, and checks that every base object it made is gone at the end.
+class SettingsFixture : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    long liveAtStart = 0;
+
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir = std::filesystem::temp_directory_path() /
+              ("vok-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir);
+        VOKSettingRepository::SetStorageDirectory(dir.string().c_str());
+        VOKSettingRepository::CloseAll();
+        VOKSettingRepository::ClearInjectedFaults();
+        liveAtStart = VOKBaseUnknown::GetLiveObjectCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(VOKBaseUnknown::GetLiveObjectCount(), liveAtStart) << "base objects leaked";
+        VOKSettingRepository::ClearInjectedFaults();
+        VOKSettingRepository::CloseAll();
+        VOKSettingRepository::SetStorageDirectory(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+}  // namespace voktest
