@@ -1,6 +1,6 @@
 // Runs every benchmark beside its peers, then prints the ratio table (ours / peer) of the run.
-// Settings go to a scratch directory, removed at the end. Unless told otherwise, each figure
-// is the median of five repetitions.
+// Settings, the bare recipe's file and the SQLite databases go to a scratch directory in the
+// temporary directory (TMPDIR), removed at the end.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -15,15 +15,19 @@
 #include "VOKSettingRepository.h"
 
 int main(int argc, char** argv) {
+    // Defaults, each unless the command line sets it: five repetitions, reported by their
+    // median, run in a random interleaving so that drift of the machine or the disk during the
+    // run spreads over every figure alike.
+    static std::string defaults[] = {"--benchmark_repetitions=5",
+                                     "--benchmark_report_aggregates_only=true",
+                                     "--benchmark_enable_random_interleaving=true"};
     std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (char* arg : args)
-        repetitionsGiven |= std::strstr(arg, "--benchmark_repetitions") != nullptr;
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions.data());
-        args.push_back(aggregates.data());
+    for (std::string& flag : defaults) {
+        const std::string name = flag.substr(0, flag.find('='));
+        bool given = false;
+        for (int n = 1; n < argc; ++n)
+            given |= std::strncmp(argv[n], name.c_str(), name.size()) == 0;
+        if (!given) args.push_back(flag.data());
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());

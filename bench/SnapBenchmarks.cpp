@@ -126,6 +126,28 @@ void Capture_Floor(benchmark::State& state, bool tracked) {
     if (!ok) state.SkipWithError("capture failed");
 }
 
+// The floor's capture, but reading the camera through the host viewpoint's six virtual getters,
+// as the library must: how much of a capture the viewpoint interface itself costs.
+void Capture_FloorThroughGetters(benchmark::State& state, bool tracked) {
+    OurScene ours(tracked);
+    FloorScene floor(tracked);
+    floor_math::Snap snap;
+    bool ok = true;
+    for (auto _ : state) {
+        VOK3DViewpoint& viewpoint = ours.viewer.GetMain3DViewpoint();
+        floor_math::Camera& camera = floor.camera;
+        camera.view = Theirs(viewpoint.GetViewDirection());
+        if (tracked) camera.projection = Theirs(viewpoint.GetProjectionDirection());
+        camera.focus = viewpoint.GetFocusDistance();
+        camera.eye = Theirs(viewpoint.GetEyePosition());
+        camera.right = Theirs(viewpoint.GetViewRightDirection());
+        camera.up = Theirs(viewpoint.GetViewUpDirection());
+        ok &= floor_math::Capture(snap, camera, floor.head);
+        benchmark::DoNotOptimize(snap);
+    }
+    if (!ok) state.SkipWithError("capture failed");
+}
+
 HRESULT RestoreOnce(OurScene& scene, VOKImmersiveSnap& snap, VOKImmersiveRestoreFilterType type) {
     VOKImmersiveScreenInModelRestoreFilter screen;
     VOKImmersiveViewpointRestoreFilter viewpoint;
@@ -215,7 +237,12 @@ const bool registered = [] {
         const std::string floor = "Capture/" + mode + "/Eigen floor";
         benchmark::RegisterBenchmark(ours.c_str(), Capture_VOK, tracked)->UseRealTime();
         benchmark::RegisterBenchmark(floor.c_str(), Capture_Floor, tracked)->UseRealTime();
+        const std::string getters =
+            "Capture/" + mode + "/Eigen floor through the viewpoint getters";
+        benchmark::RegisterBenchmark(getters.c_str(), Capture_FloorThroughGetters, tracked)
+            ->UseRealTime();
         RatioReporter::AddRatio("Capture, " + mode, ours, floor, 1.5);
+        RatioReporter::AddRatio("Capture, " + mode, ours, getters, 0);
     }
     const struct {
         VOKImmersiveRestoreFilterType type;
