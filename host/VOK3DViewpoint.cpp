@@ -74,7 +74,9 @@ void VOK3DViewpoint::ResetProjectionDirection() {
 void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
     const double n = std::sqrt(SquareNorm(projection));
     if (!IsFinite(projection) || !(n > 0.0) || !std::isfinite(n)) return;
-    _projection = {float(projection.x / n), float(projection.y / n), float(projection.z / n)};
+    const double toUnit = 1.0 / n;
+    _projection = {float(projection.x * toUnit), float(projection.y * toUnit),
+                   float(projection.z * toUnit)};
     _projectionSetApart = true;
 }
 
