@@ -49,9 +49,10 @@ public:
     }
 
     // Writes the inverse transformation into out (out may be this matrix): the linear part
-    // inverted by its 3x3 cofactors, the translation -L^-1 t. A matrix without a finite float
-    // inverse (a singular linear part, a non-finite entry, or an inverse too large for float)
-    // has none: out becomes the identity.
+    // inverted by its 3x3 cofactors, the translation -L^-1 t. A singular linear part, or one
+    // with a non-finite entry (determinant 0 or not finite, or 1 / determinant not finite), has
+    // no inverse: out becomes the identity. A regular matrix whose inverse lies beyond the float
+    // range (a linear part scaled below about 1e-38) gets infinite entries, as rounding gives.
     void GetInvertedMatrix(VOK4x4Matrix& out) const;
 
     // d mapped by the linear part; the translation is ignored and the result is not normalised.
@@ -114,11 +115,5 @@ inline void VOK4x4Matrix::GetInvertedMatrix(VOK4x4Matrix& out) const {
                          float(-(r00 * tx + r01 * ty + r02 * tz)),
                          float(-(r10 * tx + r11 * ty + r12 * tz)),
                          float(-(r20 * tx + r21 * ty + r22 * tz))};
-    bool finite = true;
-    for (const float x : m) finite = finite && std::isfinite(x);
-    if (!finite) {
-        out = VOK4x4Matrix();
-        return;
-    }
     for (int n = 0; n < 12; ++n) out._m[n] = m[n];
 }

@@ -128,8 +128,6 @@ TEST(MatrixArithmetic, SingularOrNonFiniteMatricesInvertToTheIdentity) {
         VOK4x4Matrix({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 2, 3}),
         VOK4x4Matrix({1, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, 0, 0}),  // two equal axes
         VOK4x4Matrix({1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}),  // an axis in the plane of two
-        VOK4x4Matrix({1e-39f, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}),      // 1e39 is beyond float
-        VOK4x4Matrix({1e-20f, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1e30f, 0, 0}),  // so is -1e50
         VOK4x4Matrix({inf, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}),
         VOK4x4Matrix({nan, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}),
     };
