@@ -20,6 +20,6 @@ vok_require_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev)
-VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev nlohmann-json3-dev)
+VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils)
 VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386)

@@ -1,0 +1,33 @@
+#include "Session.h"
+
+#include "ToolError.h"
+
+Session::Session(const std::string& settingsDirectory)
+    : _location(SettingsLocation::Resolve(settingsDirectory)),
+      _repository(&_location.Open()),
+      _manager(VOKImmersiveSnapManager::GetInstance()) {
+    if (!_manager) throw ToolError(kExitFailure, "no memory for the snap manager");
+}
+
+bool Session::IsStored(int slot) {
+    return _manager->IsSnapAtIndex(slot) == S_OK;
+}
+
+std::optional<LoadedSnap> Session::Load(int slot, HRESULT& status) {
+    VOKImmersiveSnap* snap = nullptr;
+    VOKImmersiveRestoreFilter* filter = nullptr;
+    VOKString name, comment;
+    status = _manager->GetSettingsImmersiveSnap(slot, &snap, &filter, name, comment);
+    LoadedSnap loaded{SnapHandle(snap), FilterHandle(filter), name.CastToCharPtr(),
+                      comment.CastToCharPtr()};
+    if (status < 0 || !loaded.snap || !loaded.filter) return std::nullopt;
+    return loaded;
+}
+
+LoadedSnap Session::LoadOrFail(int slot) {
+    HRESULT status = S_OK;
+    std::optional<LoadedSnap> loaded = Load(slot, status);
+    if (!loaded)
+        throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap that loads", status);
+    return std::move(*loaded);
+}

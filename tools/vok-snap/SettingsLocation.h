@@ -1,0 +1,32 @@
+#pragma once
+// Where the snaps live: the directory given with --settings-dir, else the host's default
+// (VOK_SETTINGS_DIR; $XDG_CONFIG_HOME/vok or $HOME/.config/vok on Linux; %APPDATA%\VOK on
+// Windows). The tool always resolves it itself and hands it to the repository, so that it can
+// name the file it reads and writes.
+
+#include <filesystem>
+#include <string>
+
+#include "VOKSettingRepository.h"
+
+class SettingsLocation {
+public:
+    // givenDirectory is UTF-8; empty means the default. Throws a bad-input ToolError when no
+    // default can be found or the path names something that is not a directory.
+    static SettingsLocation Resolve(const std::string& givenDirectory);
+
+    const std::filesystem::path& Directory() const { return _directory; }
+    // <directory>/ImmersiveSnap.toml
+    std::filesystem::path File() const;
+    std::string DirectoryText() const;
+    std::string FileText() const;
+
+    // Points the settings repository at the directory and opens "ImmersiveSnap" as the
+    // library does. Throws a bad-input ToolError, with the repository's own reason, when it is
+    // unavailable (a settings file that cannot be read or does not parse).
+    VOKSettingRepository& Open() const;
+
+private:
+    explicit SettingsLocation(std::filesystem::path directory) : _directory(std::move(directory)) {}
+    std::filesystem::path _directory;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The tool's way out of a command: an exit status and the one line that says why.
+//   2  bad input: an argument, an option or a file the user gave is not usable; nothing written.
+//   1  the library or the repository failed; the line carries the status in words.
+
+#include <stdexcept>
+#include <string>
+
+#include "VOKStatus.h"
+
+enum ToolExitStatus { kExitOk = 0, kExitFailure = 1, kExitBadInput = 2 };
+
+class ToolError : public std::runtime_error {
+public:
+    ToolError(int exitStatus, const std::string& line)
+        : std::runtime_error(line), _exitStatus(exitStatus) {}
+    int ExitStatus() const { return _exitStatus; }
+
+private:
+    int _exitStatus;
+};
+
+// Exit 2 with line.
+ToolError BadInput(const std::string& line);
+// Exit 1: "<what>: <status in words>", followed by the repository's last problem when it has one.
+ToolError LibraryFailure(const std::string& what, HRESULT status);
+// "S_OK", "E_FAIL (the operation failed)", ... or the hexadecimal value of an unknown status.
+std::string StatusInWords(HRESULT status);

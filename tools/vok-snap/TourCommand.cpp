@@ -1,0 +1,268 @@
+// tour: the typical road of a snap, from capture in one process to restore in another.
+#include <cmath>
+#include <iostream>
+#include <system_error>
+
+#include "Commands.h"
+#include "Figures.h"
+#include "Platform.h"
+#include "Session.h"
+#include "SnapLayout.h"
+#include "SvgPicture.h"
+#include "TextFormat.h"
+#include "ToolError.h"
+#include "TourScenario.h"
+
+namespace {
+std::string V(const VOKMathVectorf& v) {
+    return text::Vector(v, 2, 5);
+}
+// A point in running text: (0.40, -2.00, 1.70).
+std::string P(const VOKMathVectorf& v) {
+    return "(" + text::Fixed(v.x, 2) + ", " + text::Fixed(v.y, 2) + ", " + text::Fixed(v.z, 2) +
+           ")";
+}
+
+bool Moved(const VOKMathVectorf& a, const VOKMathVectorf& b) {
+    return std::fabs(a.x - b.x) > 5e-4f || std::fabs(a.y - b.y) > 5e-4f ||
+           std::fabs(a.z - b.z) > 5e-4f;
+}
+bool Moved(float a, float b) {
+    return std::fabs(a - b) > 5e-4f;
+}
+
+bool SameSnap(const VOKImmersiveSnap& a, const VOKImmersiveSnap& b) {
+    auto same = [](const VOKMathVectorf& u, const VOKMathVectorf& v) {
+        return u.x == v.x && u.y == v.y && u.z == v.z;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!same(a._userOrientationInModel[i], b._userOrientationInModel[i]) ||
+            !same(a._screenInModelOrientation[i], b._screenInModelOrientation[i]))
+            return false;
+    return same(a._userPositionInModel, b._userPositionInModel) &&
+           same(a._screenPositionInModel, b._screenPositionInModel) &&
+           a._scaleFromVirtualToReal == b._scaleFromVirtualToReal;
+}
+
+std::string SlotList(const std::vector<int>& slots) {
+    std::string out;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == slots.size() ? " and " : ", ") + std::to_string(slots[i]);
+    return slots.empty() ? "none" : out;
+}
+
+// The quantities the table shows, with the names it shows them under.
+struct Row {
+    const char* name;
+    VOKMathVectorf ViewpointState::*vector;
+};
+const Row kRows[] = {{"eye", &ViewpointState::eye},
+                     {"view", &ViewpointState::view},
+                     {"up", &ViewpointState::up},
+                     {"focus", nullptr},
+                     {"projection", &ViewpointState::projection}};
+
+std::string Cell(const ViewpointState& s, const Row& row) {
+    return row.vector ? V(s.*(row.vector)) : text::PadRight(text::Fixed(s.focus, 2), 17);
+}
+bool CellMoved(const ViewpointState& before, const ViewpointState& after, const Row& row) {
+    return row.vector ? Moved(before.*(row.vector), after.*(row.vector))
+                      : Moved(before.focus, after.focus);
+}
+
+void PrintLine(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::cout << line << '\n';
+}
+
+void PrintTable(const tour::Report& report) {
+    std::string header = text::PadRight("", 12) + text::PadRight("before", 20);
+    for (const tour::Restore& r : report.restores)
+        header += text::PadRight(FilterName(r.filter), 20);
+    PrintLine(header);
+    for (const Row& row : kRows) {
+        std::string line =
+            text::PadRight(row.name, 12) + text::PadRight(Cell(report.before, row), 20);
+        for (const tour::Restore& r : report.restores)
+            line += text::PadRight(
+                Cell(r.after, row) + (CellMoved(report.before, r.after, row) ? " *" : ""), 20);
+        PrintLine(line);
+    }
+    std::cout << "(* moved by the restore)\n\n";
+    for (const tour::Restore& r : report.restores) {
+        std::string moved;
+        for (const Row& row : kRows)
+            if (CellMoved(report.before, r.after, row))
+                moved += std::string(moved.empty() ? "" : ", ") + row.name;
+        std::cout << FilterName(r.filter) << " moved " << (moved.empty() ? "nothing" : moved)
+                  << ":\n  " << tour::FilterStory(r.filter) << ".\n";
+    }
+}
+
+std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured,
+                    const VOKImmersiveSnap& snap, const tour::Report& report) {
+    SvgPicture picture("vok-snap tour: a snap from capture to restore");
+    SvgScene first;
+    first.title = "captured (first process)";
+    first.caption = "the head and screen the snap records";
+    figures::AddHead(first, capturedHead, false);
+    figures::AddViewpoint(first, captured, tour::kScreenSize);
+    picture.AddScene(first);
+    SvgScene before;
+    before.title = "before restore (second process)";
+    before.caption = "the room turned 90 degrees and moved; the head too";
+    figures::AddHead(before, report.head, false);
+    figures::AddViewpoint(before, report.before, tour::kScreenSize);
+    picture.AddScene(before);
+    for (const tour::Restore& r : report.restores) {
+        if (!r.loaded || r.status < 0) continue;
+        SvgScene after;
+        after.title = "after " + FilterName(r.filter);
+        after.caption = r.filter == 0   ? "screen back; the eye before it as the head is now"
+                        : r.filter == 1 ? "eye at the captured head, the captured screen's axes"
+                                        : "eye at the captured head; the screen turned with it";
+        figures::AddSnap(after, snap, tour::kScreenSize, true);
+        figures::AddViewpoint(after, r.after, tour::kScreenSize);
+        picture.AddScene(after);
+    }
+    figures::AddLegend(picture, true);
+    picture.AddNote("Positions in model units, z up. Screens drawn " +
+                    text::Fixed(tour::kScreenSize.x, 1) + " x " +
+                    text::Fixed(tour::kScreenSize.y, 1) +
+                    " model units; after a restore the screen is where the projection ray "
+                    "meets the plane at the focus distance.");
+    return picture.Render();
+}
+}  // namespace
+
+int RunTour(const CommonOptions& common, const TourOptions& options) {
+    const bool scratch = common.settingsDirectory.empty();
+    std::string directory = common.settingsDirectory;
+    if (scratch) {
+        try {
+            directory = platform::PathToUtf8(platform::MakeScratchDirectory("vok-snap-tour-"));
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw ToolError(kExitFailure, std::string("no scratch directory: ") + e.what());
+        }
+    }
+    Session session(directory);
+    VOKImmersiveSnapManager& manager = session.Manager();
+
+    // Three free slots: a directory the user names may hold snaps of its own.
+    std::vector<int> slots;
+    for (int slot = 1; slot <= layout::kSlotCount && slots.size() < 3; ++slot)
+        if (!session.IsStored(slot)) slots.push_back(slot);
+    if (slots.size() < 3)
+        throw BadInput("the tour needs three free slots in " + session.Location().FileText() +
+                       "; remove some or give another --settings-dir");
+
+    std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
+              << "Settings in " << session.Location().DirectoryText()
+              << (scratch ? " (a scratch directory; --settings-dir chooses another)" : "")
+              << "\n\n";
+
+    // 1-2. Capture with the viewer's own tracking, and again in Odt mode.
+    const ViewerSettings captureState = tour::CaptureState();
+    SimulatedViewer viewer(captureState);
+    const ViewpointState captured = viewer.Read();
+    viewer.PrepareTracking(manager.GetTrackingServices());
+    VOKImmersiveSnap snap;
+    HRESULT status = manager.CaptureImmersiveSnap(snap, viewer.Viewer());
+    if (status < 0) throw LibraryFailure("capture failed", status);
+    ViewerSettings odtState = captureState;
+    odtState.odt = true;
+    SimulatedViewer odtViewer(odtState);
+    odtViewer.PrepareTracking(manager.GetTrackingServices());
+    VOKImmersiveSnap odtSnap;
+    status = manager.CaptureImmersiveSnap(odtSnap, odtViewer.Viewer());
+    if (status < 0) throw LibraryFailure("capture in Odt mode failed", status);
+    manager.GetTrackingServices().SetOdtMode(0);
+
+    const VOKMathVectorf& hpr = captureState.headHeadingPitchRollDegrees;
+    std::cout << "1. A head-tracked viewer: the head at " << P(viewer.Head().position)
+              << ", heading " << text::Fixed(hpr.x, 1) << ", pitch " << text::Fixed(hpr.y, 1)
+              << " degrees,\n   " << text::Fixed(captured.focus, 2) << " in front of a "
+              << text::Fixed(tour::kScreenSize.x, 1) << " x " << text::Fixed(tour::kScreenSize.y, 1)
+              << " screen centred at " << P(snap._screenPositionInModel) << ".\n"
+              << "2. Captured a snap with the viewer's own head tracking, and again in Odt mode "
+                 "with\n   the same head given to the tracking services: "
+              << (SameSnap(snap, odtSnap) ? "the two snaps are identical."
+                                          : "THE TWO SNAPS DIFFER.")
+              << '\n';
+
+    // 3. Save it under each filter.
+    for (int type = 0; type < 3; ++type) {
+        FilterHandle filter = NewFilter(static_cast<VOKImmersiveRestoreFilterType>(type));
+        VOKString name(("tour " + FilterName(type)).c_str());
+        VOKString comment(
+            ("saved by vok-snap tour, process " + std::to_string(platform::ProcessId())).c_str());
+        status = manager.SetSettingsImmersiveSnap(slots[type], &snap, filter.get(), name, comment);
+        if (status < 0)
+            throw LibraryFailure("saving slot " + std::to_string(slots[type]) + " failed", status);
+    }
+    std::cout << "3. Saved it to slots " << SlotList(slots) << ", with the " << FilterName(0)
+              << ", " << FilterName(1) << " and\n   " << FilterName(2) << " filters.\n";
+    std::cout.flush();  // before the child's output, if it has any
+
+    // 4. A second process scans, loads and restores.
+    const std::filesystem::path reportPath =
+        session.Location().Directory() / "vok-snap-tour-report.toml";
+    const std::string reportFile = platform::PathToUtf8(reportPath);
+    const std::filesystem::path self = platform::SelfExecutable(options.program);
+    std::string slotText;
+    for (const int slot : slots) slotText += (slotText.empty() ? "" : ",") + std::to_string(slot);
+    std::string why;
+    const int exit =
+        platform::RunProcess(self,
+                             {platform::PathToUtf8(self), "tour-child", "--settings-dir", directory,
+                              "--slots", slotText, "--report", reportFile},
+                             {}, {}, why);
+    if (exit < 0) throw ToolError(kExitFailure, "the second process did not start: " + why);
+    if (exit != 0)
+        throw ToolError(kExitFailure,
+                        "the second process failed with exit status " + std::to_string(exit));
+    const std::optional<tour::Report> report = tour::ReadReport(reportFile, why);
+    std::error_code ignored;
+    std::filesystem::remove(reportPath, ignored);
+    if (!report) throw ToolError(kExitFailure, "the second process's report: " + why);
+
+    std::vector<int> notFound;
+    bool restored = true, odtSame = true;
+    for (const tour::Restore& r : report->restores) {
+        if (!r.loaded) notFound.push_back(r.slot);
+        restored = restored && r.loaded && r.status >= 0;
+        odtSame = odtSame && r.odtSame;
+    }
+    std::cout << "4. A second process (pid " << report->pid
+              << ") started; the scan of its new manager found\n   "
+              << (report->stored.empty() ? "no snap" : "snaps in slots " + SlotList(report->stored))
+              << ".\n";
+    if (!notFound.empty())
+        throw ToolError(kExitFailure, "the second process could not load slots " +
+                                          SlotList(notFound) + ": the snaps did not reach storage");
+    if (!restored) {
+        for (const tour::Restore& r : report->restores)
+            if (r.status < 0)
+                std::cerr << "vok-snap: restoring slot " << r.slot
+                          << " failed: " << StatusInWords(r.status) << '\n';
+        throw ToolError(kExitFailure, "a restore in the second process failed");
+    }
+    std::cout << "   It loaded each (its filter came back with it) and restored it into a "
+                 "viewer that\n   has moved on: the room turned 90 degrees and moved, the head "
+                 "elsewhere in it.\n   "
+              << (odtSame ? "In Odt mode the three restores gave the same viewpoints."
+                          : "IN ODT MODE THE RESTORES GAVE OTHER VIEWPOINTS.")
+              << "\n\n";
+    PrintTable(*report);
+
+    const std::string svg =
+        options.svgFile.empty()
+            ? platform::PathToUtf8(session.Location().Directory() / "vok-snap-tour.svg")
+            : options.svgFile;
+    if (!platform::WriteFile(platform::PathFromUtf8(svg),
+                             Picture(viewer.Head(), captured, snap, *report), why))
+        throw BadInput("cannot write " + svg + ": " + why);
+    std::cout << "\nPicture:  " << svg << " (plan and side views, before and after)\n"
+              << "Settings: " << session.Location().FileText() << '\n';
+    return SameSnap(snap, odtSnap) && odtSame ? kExitOk : kExitFailure;
+}
