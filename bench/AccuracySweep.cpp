@@ -314,13 +314,13 @@ int main(int argc, char** argv) {
     const Method& exact = methods[1];
     for (const Method& m : methods) {
         results.push_back(Sweep(m, m, "general", general));
-        results.push_back(Sweep(m, m, "|pitch| > pi/2 - 1e-3", poles));
+        results.push_back(Sweep(m, m, "pitch within 1e-3 of a pole", poles));
     }
     // The extraction alone: every method reads the exact frames rounded to float.
     for (const Method& m : methods) {
         if (&m == &exact) continue;
         results.push_back(Sweep(m, exact, "general, extraction only", general));
-        results.push_back(Sweep(m, exact, "|pitch| > pi/2 - 1e-3, extraction only", poles));
+        results.push_back(Sweep(m, exact, "pitch within 1e-3 of a pole, extraction only", poles));
     }
     Print(results, samples);
 
