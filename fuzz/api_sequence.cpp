@@ -40,6 +40,25 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Whether the bytes are UTF-8; the repository refuses other text as a failed write.
+bool IsUtf8(const std::string& text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        const std::size_t follow = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + follow >= text.size()) return false;
+        for (std::size_t k = 1; k <= follow; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        }
+        const unsigned char second = follow ? byte(i + 1) : 0;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||  // overlong,
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))    // surrogate,
+            return false;                                                          // > U+10FFFF
+        i += follow + 1;
+    }
+    return true;
+}
+
 void Check(HRESULT status) {
     if (status != S_OK && status != E_FAIL && status != E_INVALIDARG) std::abort();
 }
@@ -114,6 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case 2: {
                     VOKString name(in.Text().c_str()), comment(in.Text().c_str());
+                    // Refused text fails its write and leaves a mixture, as an injected fault does.
+                    if (!IsUtf8(name.CastToCharPtr()) || !IsUtf8(comment.CastToCharPtr()))
+                        faultsInjected = true;
                     Check(manager->SetSettingsImmersiveSnap(in.Index(), &snap, &filter, name,
                                                             comment));
                     break;

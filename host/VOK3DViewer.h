@@ -12,7 +12,7 @@ public:
     ~VOK3DViewer() override;
 
     // The tracking source while the viewpoint follows the tracked head; null when it does not.
-    VOKViewerTracking* IsViewpointTracking();
+    VOKViewerTracking* IsViewpointTracking() { return _tracking; }
     // tracking is the caller's and outlives its use here; null: not tracked.
     void SetViewpointTracking(VOKViewerTracking* tracking);
 

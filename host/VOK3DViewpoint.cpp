@@ -6,8 +6,8 @@ namespace {
 bool IsFinite(const VOKMathVectorf& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-double Norm(const VOKMathVectorf& v) {
-    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+double SquareNorm(const VOKMathVectorf& v) {
+    return double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
 }
 }  // namespace
 
@@ -25,27 +25,38 @@ VOK3DViewpoint::~VOK3DViewpoint() = default;
 void VOK3DViewpoint::SetEyeAndDirections(const VOKMathPointf& eye, const VOKMathDirectionf& view,
                                          const VOKMathDirectionf& up) {
     _eye = eye;
-    const double viewNorm = Norm(view);
-    if (IsFinite(view) && IsFinite(up) && viewNorm > 0.0 && std::isfinite(viewNorm)) {
-        // Gram-Schmidt in double: up minus its part along the unit view.
-        const double vx = view.x / viewNorm, vy = view.y / viewNorm, vz = view.z / viewNorm;
-        const double along = up.x * vx + up.y * vy + up.z * vz;
-        const double ux = up.x - along * vx, uy = up.y - along * vy, uz = up.z - along * vz;
-        const double upNorm = std::sqrt(ux * ux + uy * uy + uz * uz);
-        // Parallel when the perpendicular part is lost in rounding of up's own length.
-        if (upNorm > 1e-6 * Norm(up) && std::isfinite(upNorm)) {
+    const double viewSquare = SquareNorm(view);
+    if (IsFinite(view) && IsFinite(up) && viewSquare > 0.0 && std::isfinite(viewSquare)) {
+        // Gram-Schmidt in double: up minus its part along view, (up . view) / (view . view),
+        // so that view and the perpendicular part are normalised side by side.
+        const double along =
+            (up.x * double(view.x) + up.y * double(view.y) + up.z * double(view.z)) / viewSquare;
+        const double ux = up.x - along * view.x, uy = up.y - along * view.y,
+                     uz = up.z - along * view.z;
+        const double upSquare = ux * ux + uy * uy + uz * uz;
+        // Parallel when the perpendicular part is lost in rounding of up's own length
+        // (|perpendicular| > 1e-6 |up|, compared squared).
+        if (upSquare > 1e-12 * SquareNorm(up) && std::isfinite(upSquare)) {
+            const double toUnitView = 1.0 / std::sqrt(viewSquare);
+            const double toUnitUp = 1.0 / std::sqrt(upSquare);
+            const double vx = view.x * toUnitView, vy = view.y * toUnitView,
+                         vz = view.z * toUnitView;
+            const double wx = ux * toUnitUp, wy = uy * toUnitUp, wz = uz * toUnitUp;
             _view = {float(vx), float(vy), float(vz)};
-            _up = {float(ux / upNorm), float(uy / upNorm), float(uz / upNorm)};
+            _up = {float(wx), float(wy), float(wz)};
+            // view x up of two unit, perpendicular double vectors: unit within double rounding.
+            _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
         }
     }
-    UpdateDerived();
+    if (!_projectionSetApart) _projection = _view;
+    UpdateModelToView();
 }
 
 const VOKMathPointf& VOK3DViewpoint::GetEyePosition() { return _eye; }
 
 void VOK3DViewpoint::SetEyePosition(const VOKMathPointf& eye) {
     _eye = eye;
-    UpdateDerived();
+    UpdateModelToView();
 }
 
 const VOKMathDirectionf& VOK3DViewpoint::GetViewDirection() { return _view; }
@@ -61,9 +72,11 @@ void VOK3DViewpoint::ResetProjectionDirection() {
 }
 
 void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
-    const double n = Norm(projection);
+    const double n = std::sqrt(SquareNorm(projection));
     if (!IsFinite(projection) || !(n > 0.0) || !std::isfinite(n)) return;
-    _projection = {float(projection.x / n), float(projection.y / n), float(projection.z / n)};
+    const double toUnit = 1.0 / n;
+    _projection = {float(projection.x * toUnit), float(projection.y * toUnit),
+                   float(projection.z * toUnit)};
     _projectionSetApart = true;
 }
 
@@ -74,9 +87,15 @@ void VOK3DViewpoint::UpdateDerived() {
     right.Normalize();
     _right = right;
     if (!_projectionSetApart) _projection = _view;
-    // Rows of the linear part are right, up, -view; translation -L . eye.
+    UpdateModelToView();
+}
+
+void VOK3DViewpoint::UpdateModelToView() {
+    // Rows of the linear part are right, up, -view; translation -L . eye, in double.
     const VOKMathVectorf r = _right, u = _up, b = -VOKMathVectorf(_view);
-    const VOKMathVectorf e(_eye.x, _eye.y, _eye.z);
-    _modelToView = VOK4x4Matrix({r.x, u.x, b.x}, {r.y, u.y, b.y}, {r.z, u.z, b.z},
-                                {-(r * e), -(u * e), -(b * e)});
+    const double ex = _eye.x, ey = _eye.y, ez = _eye.z;
+    _modelToView = VOK4x4Matrix(
+        {r.x, u.x, b.x}, {r.y, u.y, b.y}, {r.z, u.z, b.z},
+        {float(-(r.x * ex + r.y * ey + r.z * ez)), float(-(u.x * ex + u.y * ey + u.z * ez)),
+         float(-(b.x * ex + b.y * ey + b.z * ez))});
 }

@@ -46,6 +46,8 @@ public:
 private:
     // Keeps right, the followed projection and the model-to-view matrix current.
     void UpdateDerived();
+    // Keeps the model-to-view matrix current for the present eye and directions.
+    void UpdateModelToView();
 
     VOKMathPointf _eye;
     VOKMathDirectionf _view;

@@ -30,7 +30,8 @@ public:
     void Normalize() {
         const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
         if (n > 0.0 && std::isfinite(n)) {
-            x = float(x / n), y = float(y / n), z = float(z / n);
+            const double toUnit = 1.0 / n;
+            x = float(x * toUnit), y = float(y * toUnit), z = float(z * toUnit);
         }
     }
 };

@@ -35,6 +35,7 @@ struct Controls {
     int failSaves = 0;
     std::set<std::string, std::less<>> failingKeys;
     std::string lastProblem;
+    std::string resolvedDirectory;  // what GetStorageDirectory last answered
     unsigned long tempCounter = 0;
     std::map<std::string, std::unique_ptr<VOKSettingRepository>> open;
 };
@@ -407,4 +408,11 @@ void VOKSettingRepository::ClearInjectedFaults() {
 
 const char* VOKSettingRepository::GetLastProblem() {
     return controls().lastProblem.c_str();
+}
+
+const char* VOKSettingRepository::GetStorageDirectory() {
+    Controls& c = controls();
+    std::string problem;
+    if (!StorageDirectory(c.resolvedDirectory, problem)) c.resolvedDirectory.clear();
+    return c.resolvedDirectory.c_str();
 }

@@ -75,6 +75,10 @@ public:
     // file that does not parse: its path, line and column); empty when none since CloseAll.
     // Valid until the next call of this class.
     static const char* GetLastProblem();
+    // The directory (UTF-8) that repositories opened from now on live in: the one set with
+    // SetStorageDirectory, else the default; empty when no default can be found. Valid until the
+    // next call of this class.
+    static const char* GetStorageDirectory();
 
     VOKSettingRepository(const VOKSettingRepository&) = delete;
     VOKSettingRepository& operator=(const VOKSettingRepository&) = delete;

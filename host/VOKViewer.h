@@ -13,7 +13,7 @@ public:
     virtual ~VOKViewer();
 
     // The main viewpoint: the viewer's own, or the one set with SetMain3DViewpoint.
-    VOK3DViewpoint& GetMain3DViewpoint() const;
+    VOK3DViewpoint& GetMain3DViewpoint() const { return *_mainViewpoint; }
     // Uses viewpoint (owned by the caller, outliving its use here); null: the viewer's own again.
     void SetMain3DViewpoint(VOK3DViewpoint* viewpoint);
 

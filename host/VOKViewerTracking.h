@@ -2,11 +2,10 @@
 // A head-tracking source: the tracked head pose in model coordinates, the scale from virtual to
 // real units that goes with it, and the status of the tracker (0 while it answers).
 
+#include "VOK3DViewer.h"
 #include "VOK4x4Matrix.h"
 #include "VOKHostExport.h"
 #include "VOKStatus.h"
-
-class VOK3DViewer;
 
 class VOKHOST_EXPORT VOKViewerTracking {
 public:
@@ -31,5 +30,12 @@ private:
 // Fills head and scale from the viewer's tracking source and returns 0. A null viewer, a viewer
 // that is not tracked, or a source with a nonzero status returns a failure (the status itself
 // when it is negative, else E_FAIL) and leaves head and scale untouched.
-VOKHOST_EXPORT HRESULT GetTrackingHeadMatrixInModel(VOK3DViewer* viewer, VOK4x4Matrix& head,
-                                                    float& scale);
+inline HRESULT GetTrackingHeadMatrixInModel(VOK3DViewer* viewer, VOK4x4Matrix& head, float& scale) {
+    VOKViewerTracking* tracking = viewer ? viewer->IsViewpointTracking() : nullptr;
+    if (!tracking) return E_FAIL;
+    const long status = tracking->GetHeadStatus();
+    if (status != 0) return status < 0 ? static_cast<HRESULT>(status) : E_FAIL;
+    head = tracking->GetHeadMatrixInModel();
+    scale = tracking->GetHeadScale();
+    return S_OK;
+}

@@ -6,12 +6,4 @@ cd "$(dirname "$0")/.."
 vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_TEST_PACKAGES[@]}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-if [ -x build/release/bin/vok-snap ]; then
-    exec build/release/bin/vok-snap tour "$@"
-fi
-# Before the tool exists: a capture, save, load and restore through the installed package.
-rm -rf build/release/install build/consumer
-cmake --install build/release --prefix build/release/install >/dev/null
-cmake -S examples/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$PWD/build/release/install" >/dev/null
-cmake --build build/consumer >/dev/null
-exec build/consumer/vok-consumer "$(mktemp -d)"
+exec build/release/bin/vok-snap tour "$@"

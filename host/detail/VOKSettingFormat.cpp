@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "detail/VOKTomlNesting.h"
 
@@ -73,42 +72,180 @@ bool VOKSettingFormat::Parse(const std::string& text, const std::string& path, t
 std::string VOKSettingFormat::Format(const toml::table& table,
                                      const std::set<std::string>& floatKeys) {
     std::string out = kHeader;
-    toml::table others;
+    // The entries of this repository: strings, integers and floats at top level.
+    bool others = false;
     for (const auto& [key, node] : table) {
         const std::string_view name = key.str();
-        if (const auto* text = node.as_string()) {
+        const auto* number = node.as_floating_point();
+        float single;
+        if (number && floatKeys.count(std::string(name)) && ToFloat(number->get(), single)) {
             AppendKey(out, name);
             out += " = ";
-            AppendString(out, text->get());
-        } else if (const auto* integer = node.as_integer()) {
+            AppendFloat(out, single);
+            out += '\n';
+        } else if (node.is_string() || node.is_integer() || number) {
             AppendKey(out, name);
             out += " = ";
-            char buffer[32];
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer, integer->get()).ptr;
-            out.append(buffer, end);
-        } else if (const auto* number = node.as_floating_point()) {
-            AppendKey(out, name);
-            out += " = ";
-            float single;
-            if (floatKeys.count(std::string(name)) && ToFloat(number->get(), single))
-                AppendFloat(out, single);
-            else
-                AppendDouble(out, number->get());
+            AppendValue(out, node);
+            out += '\n';
         } else {
-            others.insert(key, node);
-            continue;
+            others = true;
+        }
+    }
+    // Whatever else others wrote follows, so that it is kept (toml++'s own writer is not used:
+    // it can print a key bare that needs quotes, and lose text in its literal strings).
+    if (others) {
+        toml::table rest;
+        for (const auto& [key, node] : table) {
+            if (!node.is_string() && !node.is_integer() && !node.is_floating_point())
+                rest.insert(key, node);
         }
         out += '\n';
-    }
-    // Values of other kinds follow, as TOML writes them; their tables come last anyway.
-    if (!others.empty()) {
-        std::ostringstream text;
-        text << toml::toml_formatter(others);
-        out += '\n';
-        out += text.str();
-        out += '\n';
+        AppendTable(out, rest, std::string());
     }
     return out;
+}
+
+namespace {
+// An array written as a sequence of [[path]] sections rather than inline.
+bool IsSectionArray(const toml::node& node) {
+    const toml::array* array = node.as_array();
+    if (!array || array->empty()) return false;
+    for (const toml::node& element : *array) {
+        if (!element.is_table() || element.as_table()->is_inline()) return false;
+    }
+    return true;
+}
+bool IsSection(const toml::node& node) {
+    return (node.is_table() && !node.as_table()->is_inline()) || IsSectionArray(node);
+}
+
+void AppendDigits(std::string& out, unsigned value, int width) {
+    char buffer[16];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    for (int pad = width - static_cast<int>(end - buffer); pad > 0; --pad) out += '0';
+    out.append(buffer, end);
+}
+
+void AppendDate(std::string& out, const toml::date& date) {
+    AppendDigits(out, date.year, 4);
+    out += '-';
+    AppendDigits(out, date.month, 2);
+    out += '-';
+    AppendDigits(out, date.day, 2);
+}
+
+void AppendTime(std::string& out, const toml::time& time) {
+    AppendDigits(out, time.hour, 2);
+    out += ':';
+    AppendDigits(out, time.minute, 2);
+    out += ':';
+    AppendDigits(out, time.second, 2);
+    if (time.nanosecond != 0) {
+        std::string fraction;
+        AppendDigits(fraction, time.nanosecond, 9);
+        while (fraction.back() == '0') fraction.pop_back();
+        out += '.';
+        out += fraction;
+    }
+}
+}  // namespace
+
+void VOKSettingFormat::AppendTable(std::string& out, const toml::table& table,
+                                   const std::string& path) {
+    for (const auto& [key, node] : table) {
+        if (IsSection(node)) continue;
+        AppendKey(out, key.str());
+        out += " = ";
+        AppendValue(out, node);
+        out += '\n';
+    }
+    for (const auto& [key, node] : table) {
+        if (!IsSection(node)) continue;
+        std::string inner = path;
+        if (!inner.empty()) inner += '.';
+        AppendKey(inner, key.str());
+        if (const toml::table* section = node.as_table()) {
+            out += "\n[" + inner + "]\n";
+            AppendTable(out, *section, inner);
+        } else {
+            for (const toml::node& element : *node.as_array()) {
+                out += "\n[[" + inner + "]]\n";
+                AppendTable(out, *element.as_table(), inner);
+            }
+        }
+    }
+}
+
+void VOKSettingFormat::AppendValue(std::string& out, const toml::node& node) {
+    char buffer[32];
+    switch (node.type()) {
+        case toml::node_type::string:
+            AppendString(out, node.as_string()->get());
+            break;
+        case toml::node_type::integer:
+            out.append(buffer,
+                       std::to_chars(buffer, buffer + sizeof buffer, node.as_integer()->get()).ptr);
+            break;
+        case toml::node_type::floating_point:
+            AppendDouble(out, node.as_floating_point()->get());
+            break;
+        case toml::node_type::boolean:
+            out += node.as_boolean()->get() ? "true" : "false";
+            break;
+        case toml::node_type::date:
+            AppendDate(out, node.as_date()->get());
+            break;
+        case toml::node_type::time:
+            AppendTime(out, node.as_time()->get());
+            break;
+        case toml::node_type::date_time: {
+            const toml::date_time& moment = node.as_date_time()->get();
+            AppendDate(out, moment.date);
+            out += 'T';
+            AppendTime(out, moment.time);
+            if (moment.offset) {
+                const int minutes = moment.offset->minutes;
+                if (minutes == 0) {
+                    out += 'Z';
+                } else {
+                    out += minutes < 0 ? '-' : '+';
+                    const unsigned magnitude =
+                        static_cast<unsigned>(minutes < 0 ? -minutes : minutes);
+                    AppendDigits(out, magnitude / 60, 2);
+                    out += ':';
+                    AppendDigits(out, magnitude % 60, 2);
+                }
+            }
+            break;
+        }
+        case toml::node_type::array: {
+            out += '[';
+            bool first = true;
+            for (const toml::node& element : *node.as_array()) {
+                out += first ? " " : ", ";
+                first = false;
+                AppendValue(out, element);
+            }
+            out += first ? "]" : " ]";
+            break;
+        }
+        case toml::node_type::table: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, element] : *node.as_table()) {
+                out += first ? " " : ", ";
+                first = false;
+                AppendKey(out, key.str());
+                out += " = ";
+                AppendValue(out, element);
+            }
+            out += first ? "}" : " }";
+            break;
+        }
+        case toml::node_type::none:
+            break;
+    }
 }
 
 bool VOKSettingFormat::IsValidUtf8(std::string_view text) {

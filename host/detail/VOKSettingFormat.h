@@ -9,11 +9,11 @@
 // quotes and backslashes escaped and all other UTF-8 kept as it is; keys are bare when made of
 // A-Z a-z 0-9 _ -, else quoted the same way.
 
-#include <toml++/toml.h>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include "detail/VOKToml.h"
 
 class VOKSettingFormat {
 public:
@@ -24,9 +24,8 @@ public:
                       std::string& problem);
 
     // The file text for `table`: a header comment, then the strings, integers and floats at
-    // top level in key order, then any other value (booleans, dates, arrays, tables) as TOML
-    // writes it. The doubles of `floatKeys` were written as 32-bit floats and get their
-    // shortest float text.
+    // top level in key order, then any other value (booleans, dates, arrays, tables). The
+    // doubles of `floatKeys` were written as 32-bit floats and get their shortest float text.
     static std::string Format(const toml::table& table, const std::set<std::string>& floatKeys);
 
     // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above
@@ -39,6 +38,11 @@ public:
     // An integer from the file as a 32-bit int; false outside its range.
     static bool ToInt(std::int64_t value, int& result);
 
+    // The keys and values of `table`, then its sub-tables as [path.key] sections and its arrays
+    // of tables as [[path.key]] sections; `path` is the table's own header text.
+    static void AppendTable(std::string& out, const toml::table& table, const std::string& path);
+    // Any value inline: a table as { ... }, an array as [ ... ], a float as its exact double.
+    static void AppendValue(std::string& out, const toml::node& node);
     static void AppendKey(std::string& out, std::string_view key);
     static void AppendString(std::string& out, std::string_view text);
     static void AppendFloat(std::string& out, float value);

@@ -1,5 +1,7 @@
 #include "VOKImmersiveSnapManager.h"
 
+#include <memory>
+
 VOKImmersiveSnapManager* VOKImmersiveSnapManager::_instance = nullptr;
 const int VOKImmersiveSnapManager::_maxSnap = 10;
 
@@ -16,15 +18,12 @@ int VOKImmersiveSnapManager::GetMaxSnapInSettings() { return _maxSnap; }
 
 VOKImmersiveSnapManager::VOKImmersiveSnapManager()
     : VOKBaseUnknown(), _snapAtIndex(nullptr), _trackingServices(0) {
-    _snapAtIndex = new int[_maxSnap + 1]();
-    try {
-        ScanSettings();
-    } catch (...) {
-        // The table is not a member with a destructor of its own: return it before passing on.
-        delete[] _snapAtIndex;
-        _snapAtIndex = nullptr;
-        throw;
-    }
+    // Held by a guard until construction ends: should the scan throw, the table is returned
+    // and the exception passes on unchanged.
+    std::unique_ptr<int[]> table(new int[_maxSnap + 1]());
+    _snapAtIndex = table.get();
+    ScanSettings();
+    table.release();
 }
 
 VOKImmersiveSnapManager::~VOKImmersiveSnapManager() {

@@ -1,7 +1,6 @@
 // The settings repository on disk: one TOML file per repository in a fresh directory per test.
 #include <gtest/gtest.h>
 
-#include <toml++/toml.h>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "detail/VOKToml.h"
 
 #include "VOKSettingRepository.h"
 #include "VOKString.h"
@@ -475,6 +475,12 @@ TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
     const std::string others =
         "flag = true\n"
         "when = 1979-05-27T07:32:00Z\n"
+        "offset = 1979-05-27T00:32:00.5-07:30\n"
+        "localMoment = 1979-05-27T07:32:00.000001\n"
+        "day = 0001-01-01\n"
+        "clock = 23:59:59.999999999\n"
+        "nothing = []\n"
+        "empty = {}\n"
         "list = [1, 2.5, \"three\"]\n"
         "point = { x = 1, y = 2 }\n"
         "precise = 0.1\n"
@@ -483,8 +489,16 @@ TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
         "[section]\n"
         "inner = \"kept\"\n"
         "nested.deep = 42\n"
+        // Strings that a literal or multi-line form would not keep.
+        "apostrophes = \"'''a''''\"\n"
+        "leadingNewline = \"\\nline\\ttab\"\n"
+        "quotes = [\"\\\"\\\"\\\"\", '\\', \"\\u007F\", -0.0, 1e300, inf]\n"
+        "\"odd key'''\" = { \"x'\" = '\"' }\n"
+        "[emptySection]\n"
         "[[items]]\n"
         "id = 1\n"
+        "[items.sub]\n"
+        "deeper = [[1, 2], [{ a = 1 }]]\n"
         "[[items]]\n"
         "id = 2\n";
     Put(File(), others);
@@ -545,6 +559,7 @@ TEST_F(SettingRepositoryTest, FileThatDoesNotParseMakesTheRepositoryUnavailable)
         {std::string("\x00\x01\x02\x03", 4), 1},
         {"[t]\nx = 1\n[t]\n", 3},
         {"a = 1.5.2\n", 1},
+        {"a = 1\n[(x]\n", 2},  // once a failed assertion inside the parser
     };
     const std::string path = Utf8(File());
     for (const auto& c : cases) {
@@ -574,6 +589,29 @@ TEST_F(SettingRepositoryTest, FileThatDoesNotParseMakesTheRepositoryUnavailable)
     fs::create_directory(File("Folder"));
     EXPECT_EQ(Open("Folder"), nullptr);
     EXPECT_NE(std::string(Repository::GetLastProblem()).find("Folder.toml"), std::string::npos);
+}
+
+TEST_F(SettingRepositoryTest, NonAsciiWhereWhitespaceMayStandIsParsedSafely) {
+    // Code points that toml++ 3.3.0's whitespace test did not expect (U+00A7, U+00E9, U+0326,
+    // U+3001, U+FEFE), outside strings: the file does not parse, and nothing undefined happens.
+    for (const char* text :
+         {"\xCC\xA6", "caf\xC3\xA9 = 1\n", "a = 1\xC2\xA7\n", "a = 1\n\xE3\x80\x81\n",
+          "a = [1,\xEF\xBB\xBE]\n", "a = \"\"\"\\\xC2\xA7\"\"\"\n"}) {
+        SCOPED_TRACE(text);
+        Put(File(), text);
+        Repository::CloseAll();
+        EXPECT_EQ(Open(), nullptr);
+        EXPECT_NE(std::string(Repository::GetLastProblem()).find("line "), std::string::npos);
+        EXPECT_EQ(Bytes(File()), text);
+    }
+    // A line-ending backslash followed by such a code point is valid.
+    Put(File(), "s = \"\"\"\\\n  \xC2\xA7 \xC3\xA9\"\"\"\n");
+    Repository::CloseAll();
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    VOKString text;
+    ASSERT_EQ(repository->ReadSetting("s", &text), 1);
+    EXPECT_STREQ(text.CastToCharPtr(), "\xC2\xA7 \xC3\xA9");
 }
 
 TEST_F(SettingRepositoryTest, FileDamagedAfterOpenFailsTheSaveAndIsLeftAlone) {

@@ -8,7 +8,6 @@
 // VOK_RELIABILITY_SCALE) sets the number of maps over all of them.
 #include <gtest/gtest.h>
 
-#include <toml++/toml.h>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include "detail/VOKToml.h"
 
 #include "VOKReliability.h"
 

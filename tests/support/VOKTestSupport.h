@@ -102,7 +102,7 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               ("vok-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
-        VOKSettingRepository::SetStorageDirectory(dir.string().c_str());
+        VOKSettingRepository::SetStorageDirectory(dir.u8string().c_str());  // UTF-8, as it expects
         VOKSettingRepository::CloseAll();
         VOKSettingRepository::ClearInjectedFaults();
         liveAtStart = VOKBaseUnknown::GetLiveObjectCount();

@@ -530,10 +530,13 @@ TEST_F(VokSnapTool, CheckNamesEachDamagedSlotOfAFileEditedByHand) {
     const json list = Tool({"list", "--json"}).Json();
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(list["slots"][i]["stored"].get<bool>()) << i;
 
-    Write(SettingsFile(), "NameOfSnap1 = \n");
-    const Outcome unparsed = Tool({"check"});
-    EXPECT_EQ(1, unparsed.status) << unparsed;
-    EXPECT_NE(std::string::npos, unparsed.out.find("does not parse, line 1")) << unparsed;
+    // The last two once stopped the TOML parser itself (an assertion, an unreachable point).
+    for (const char* text : {"NameOfSnap1 = \n", "[(x]\n", "caf\xC3\xA9 = 1\n"}) {
+        Write(SettingsFile(), text);
+        const Outcome unparsed = Tool({"check"});
+        EXPECT_EQ(1, unparsed.status) << unparsed;
+        EXPECT_NE(std::string::npos, unparsed.out.find("does not parse, line 1")) << unparsed;
+    }
 }
 
 TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {

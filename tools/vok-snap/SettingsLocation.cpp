@@ -10,22 +10,13 @@ SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     std::filesystem::path directory;
     if (!givenDirectory.empty()) {
         directory = platform::PathFromUtf8(givenDirectory);
-    } else if (const std::string own = platform::Environment("VOK_SETTINGS_DIR"); !own.empty()) {
-        directory = platform::PathFromUtf8(own);
     } else {
-#if defined(_WIN32)
-        const std::string appData = platform::Environment("APPDATA");
-        if (!appData.empty()) directory = platform::PathFromUtf8(appData) / "VOK";
-#else
-        const std::string config = platform::Environment("XDG_CONFIG_HOME");
-        const std::string home = platform::Environment("HOME");
-        if (!config.empty())
-            directory = std::filesystem::path(config) / "vok";
-        else if (!home.empty())
-            directory = std::filesystem::path(home) / ".config" / "vok";
-#endif
-        if (directory.empty())
+        // The host's own default, so that the tool names the file the library uses.
+        VOKSettingRepository::SetStorageDirectory(nullptr);
+        const std::string own = VOKSettingRepository::GetStorageDirectory();
+        if (own.empty())
             throw BadInput("no settings directory: give --settings-dir or set VOK_SETTINGS_DIR");
+        directory = platform::PathFromUtf8(own);
     }
     std::error_code error;
     if (std::filesystem::exists(directory, error) &&

@@ -1,8 +1,8 @@
 #pragma once
 // Where the snaps live: the directory given with --settings-dir, else the host's default
 // (VOK_SETTINGS_DIR; $XDG_CONFIG_HOME/vok or $HOME/.config/vok on Linux; %APPDATA%\VOK on
-// Windows). The tool always resolves it itself and hands it to the repository, so that it can
-// name the file it reads and writes.
+// Windows), as the repository itself resolves it. The tool hands the directory to the
+// repository, so that it can name the file it reads and writes.
 
 #include <filesystem>
 #include <string>

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <toml++/toml.h>
+// toml++ with the mends of its 3.3.0 faults that a damaged file could reach.
+#include "detail/VOKToml.h"
 
 namespace tomltext {
 
