@@ -262,3 +262,38 @@ TEST(HostileFileTest, NoCrashNoWriteWithoutASaveAndOnlyTheOddReadFails) {
                std::to_string(tally.opened) +
                " opened; no file rewritten without a save, odd values kept through one");
 }
+
+TEST(HostileFileTest, NestingLimitCountsOnlyRealLevels) {
+    ScratchDirectory scratch("nesting");
+    VOKSettingRepository::SetStorageDirectory(Utf8(scratch.Path()).c_str());
+    std::string floats = "x = [";
+    for (int n = 0; n < 100000; ++n) floats += "1.5, ";
+    floats += "2.5]\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"256 levels of dotted key", Repeat("a.", 256) + "b = 1\n", true},
+        {"257 levels of dotted key", Repeat("a.", 257) + "b = 1\n", false},
+        {"header and key adding up to 257",
+         "[" + Repeat("a.", 128) + "b]\n" + Repeat("c.", 128) + "d = 1\n", false},
+        {"dots in a quoted key", "\"" + std::string(1000, '.') + "\" = 1\n", true},
+        {"brackets and dots in a string", "s = \"" + Repeat("[{.\\\"", 1000) + "\"\n", true},
+        {"brackets in a multi-line string", "s = \"\"\"" + Repeat("[[{{.\n", 1000) + "\"\"\"\"\n",
+         true},
+        {"brackets in a literal string", "s = '" + Repeat("[{.", 1000) + "'\n", true},
+        {"brackets in a comment", "# " + Repeat("[{.", 1000) + "\na = 1\n", true},
+        {"100,000 floats in one array", floats, true},
+        {"headers, dotted keys, inline tables and arrays",
+         "[t.u]\nv.w = 1\n[[x.y]]\nz = {a.b = [1, {c.d = 2}]}\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Put(SnapFile(scratch.Path()), c.text));
+        VOKSettingRepository::CloseAll();
+        EXPECT_EQ(Open() != nullptr, c.opens) << VOKSettingRepository::GetLastProblem();
+    }
+    VOKSettingRepository::CloseAll();
+    VOKSettingRepository::SetStorageDirectory(nullptr);
+}
