@@ -52,19 +52,33 @@ void VOK3DViewpoint::SetEyeAndDirections(const VOKMathPointf& eye, const VOKMath
     UpdateModelToView();
 }
 
-const VOKMathPointf& VOK3DViewpoint::GetEyePosition() { return _eye; }
+const VOKMathPointf& VOK3DViewpoint::GetEyePosition() {
+    return _eye;
+}
 
 void VOK3DViewpoint::SetEyePosition(const VOKMathPointf& eye) {
     _eye = eye;
     UpdateModelToView();
 }
 
-const VOKMathDirectionf& VOK3DViewpoint::GetViewDirection() { return _view; }
-const VOKMathDirectionf& VOK3DViewpoint::GetViewUpDirection() { return _up; }
-float VOK3DViewpoint::GetFocusDistance() { return _focusDistance; }
-void VOK3DViewpoint::SetFocusDistance(const float& distance) { _focusDistance = distance; }
-const VOKMathDirectionf& VOK3DViewpoint::GetProjectionDirection() { return _projection; }
-const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() { return _right; }
+const VOKMathDirectionf& VOK3DViewpoint::GetViewDirection() {
+    return _view;
+}
+const VOKMathDirectionf& VOK3DViewpoint::GetViewUpDirection() {
+    return _up;
+}
+float VOK3DViewpoint::GetFocusDistance() {
+    return _focusDistance;
+}
+void VOK3DViewpoint::SetFocusDistance(const float& distance) {
+    _focusDistance = distance;
+}
+const VOKMathDirectionf& VOK3DViewpoint::GetProjectionDirection() {
+    return _projection;
+}
+const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
+    return _right;
+}
 
 void VOK3DViewpoint::ResetProjectionDirection() {
     _projectionSetApart = false;
@@ -80,7 +94,9 @@ void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projectio
     _projectionSetApart = true;
 }
 
-const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() { return _modelToView; }
+const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() {
+    return _modelToView;
+}
 
 void VOK3DViewpoint::UpdateDerived() {
     VOKMathDirectionf right(VOKMathVectorf(_view) ^ VOKMathVectorf(_up));

@@ -41,12 +41,12 @@ public:
                            unsigned int* argumentError);
     virtual HRESULT QueryInterface(const char* interfaceName, void** object);
     virtual ~VOKBaseUnknown();
-    virtual VOKMetaObject* GetMetaObject() const;  // null: no meta-object
-    virtual int IsA(const char* className) const;  // 0
-    virtual int IsAKindOf(const char* className) const;  // 0
-    virtual VOKBaseUnknown* GetImpl(int level = 0) const;  // this object
-    virtual int SetImpl(VOKBaseUnknown* implementation);  // 0: not supported
-    virtual int IsNull() const;  // 0: an existing object is never null
+    virtual VOKMetaObject* GetMetaObject() const;            // null: no meta-object
+    virtual int IsA(const char* className) const;            // 0
+    virtual int IsAKindOf(const char* className) const;      // 0
+    virtual VOKBaseUnknown* GetImpl(int level = 0) const;    // this object
+    virtual int SetImpl(VOKBaseUnknown* implementation);     // 0: not supported
+    virtual int IsNull() const;                              // 0: an existing object is never null
     virtual int IsEqual(const VOKBaseUnknown* other) const;  // 1 when other is this object
     virtual HRESULT ChangeComponentState(int fromState, int toState, int flags);  // E_FAIL
 

@@ -19,8 +19,7 @@ public:
     // The vector's components as they are, not normalised.
     constexpr explicit VOKMathDirectionf(const VOKMathVectorf& v) : x(v.x), y(v.y), z(v.z) {}
     // Unit direction from a towards b; (0, 0, 0) when the points coincide.
-    VOKMathDirectionf(const VOKMathPointf& a, const VOKMathPointf& b)
-        : VOKMathDirectionf(b - a) {
+    VOKMathDirectionf(const VOKMathPointf& a, const VOKMathPointf& b) : VOKMathDirectionf(b - a) {
         Normalize();
     }
 
@@ -36,7 +35,9 @@ public:
     }
 };
 
-inline VOKMathDirectionf operator-(const VOKMathDirectionf& d) { return {-d.x, -d.y, -d.z}; }
+inline VOKMathDirectionf operator-(const VOKMathDirectionf& d) {
+    return {-d.x, -d.y, -d.z};
+}
 inline VOKMathVectorf operator*(float s, const VOKMathDirectionf& d) {
     return {s * d.x, s * d.y, s * d.z};
 }

@@ -32,9 +32,15 @@ inline VOKMathVectorf operator+(const VOKMathVectorf& a, const VOKMathVectorf& b
 inline VOKMathVectorf operator-(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline VOKMathVectorf operator-(const VOKMathVectorf& v) { return {-v.x, -v.y, -v.z}; }
-inline VOKMathVectorf operator*(const VOKMathVectorf& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-inline VOKMathVectorf operator*(float s, const VOKMathVectorf& v) { return {s * v.x, s * v.y, s * v.z}; }
+inline VOKMathVectorf operator-(const VOKMathVectorf& v) {
+    return {-v.x, -v.y, -v.z};
+}
+inline VOKMathVectorf operator*(const VOKMathVectorf& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+inline VOKMathVectorf operator*(float s, const VOKMathVectorf& v) {
+    return {s * v.x, s * v.y, s * v.z};
+}
 // Dot product, in float.
 inline float operator*(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

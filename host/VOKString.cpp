@@ -22,7 +22,9 @@ VOKString& VOKString::operator+=(int value) {
     return *this;
 }
 
-const char* VOKString::CastToCharPtr() const { return _text.c_str(); }
+const char* VOKString::CastToCharPtr() const {
+    return _text.c_str();
+}
 
 int VOKString::GetLengthInChar() const {
     // A lead byte and its continuation bytes make one character; a byte that fits no
@@ -32,15 +34,18 @@ int VOKString::GetLengthInChar() const {
     for (std::size_t n = 0; n < size; ++count) {
         const unsigned char lead = static_cast<unsigned char>(_text[n++]);
         const int follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        for (int k = 0; k < follow && n < size &&
-                        (static_cast<unsigned char>(_text[n]) & 0xC0) == 0x80;
-             ++k) {
+        for (int k = 0;
+             k < follow && n < size && (static_cast<unsigned char>(_text[n]) & 0xC0) == 0x80; ++k) {
             ++n;
         }
     }
     return count;
 }
 
-int VOKString::GetLengthInByte() const { return static_cast<int>(_text.size()); }
+int VOKString::GetLengthInByte() const {
+    return static_cast<int>(_text.size());
+}
 
-int VOKString::IsNull() const { return _text.empty() ? 1 : 0; }
+int VOKString::IsNull() const {
+    return _text.empty() ? 1 : 0;
+}

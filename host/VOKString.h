@@ -7,7 +7,7 @@
 
 class VOKHOST_EXPORT VOKString {
 public:
-    VOKString();  // empty
+    VOKString();                  // empty
     VOKString(const char* text);  // a copy of text; null gives an empty string
     VOKString(const VOKString&);
     VOKString& operator=(const VOKString&);

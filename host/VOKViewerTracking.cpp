@@ -8,4 +8,6 @@ void VOKViewerTracking::SetHeadMatrixInModel(const VOK4x4Matrix& head, float sca
     _scale = scale;
 }
 
-void VOKViewerTracking::SetHeadStatus(long status) { _status = status; }
+void VOKViewerTracking::SetHeadStatus(long status) {
+    _status = status;
+}

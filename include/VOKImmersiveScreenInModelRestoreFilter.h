@@ -1,5 +1,6 @@
 #pragma once
-// Restore filter of type ScreenInModelFilter: the screen comes back to the snap's screen position and orientation.
+// Restore filter of type ScreenInModelFilter: the screen comes back to the snap's screen position
+// and orientation.
 
 #include "VOKImmersiveCameraBaseExport.h"
 #include "VOKImmersiveRestoreFilter.h"
@@ -9,7 +10,8 @@ class VOKIMMERSIVECAMERABASE_EXPORT VOKImmersiveScreenInModelRestoreFilter
 public:
     VOKImmersiveScreenInModelRestoreFilter();
     VOKImmersiveScreenInModelRestoreFilter(const VOKImmersiveScreenInModelRestoreFilter& other);
-    VOKImmersiveScreenInModelRestoreFilter& operator=(const VOKImmersiveScreenInModelRestoreFilter& other);
+    VOKImmersiveScreenInModelRestoreFilter& operator=(
+        const VOKImmersiveScreenInModelRestoreFilter& other);
     ~VOKImmersiveScreenInModelRestoreFilter() override;
 
     VOKImmersiveRestoreFilterType GetType() override;  // ScreenInModelFilter

@@ -1,5 +1,6 @@
 #pragma once
-// Restore filter of type ViewpointFilter: the eye comes back to the snap's head position, looking along the snap's screen.
+// Restore filter of type ViewpointFilter: the eye comes back to the snap's head position, looking
+// along the snap's screen.
 
 #include "VOKImmersiveCameraBaseExport.h"
 #include "VOKImmersiveRestoreFilter.h"

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     VOKString name("consumer"), comment("built against the installed package");
     if (manager->CaptureImmersiveSnap(snap, &viewer) != S_OK ||
         manager->SetSettingsImmersiveSnap(1, &snap, &filter, name, comment) != S_OK) {
-        std::fprintf(stderr, "capture or save failed: %s\n", VOKSettingRepository::GetLastProblem());
+        std::fprintf(stderr, "capture or save failed: %s\n",
+                     VOKSettingRepository::GetLastProblem());
         return 1;
     }
     VOKImmersiveSnap* loaded = nullptr;

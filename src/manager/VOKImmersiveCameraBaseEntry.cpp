@@ -1,6 +1,8 @@
 #include "VOKImmersiveCameraBaseMarker.h"
 
-int TALVERIN_ZEPH2_INTERNAL_VOKImmersiveCameraBase() { return 1; }
+int TALVERIN_ZEPH2_INTERNAL_VOKImmersiveCameraBase() {
+    return 1;
+}
 
 #if defined(_WIN32)
 #include <windows.h>

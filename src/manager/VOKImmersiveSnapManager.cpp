@@ -14,7 +14,9 @@ VOKImmersiveSnapManager* VOKImmersiveSnapManager::GetInstance() {
     return manager;
 }
 
-int VOKImmersiveSnapManager::GetMaxSnapInSettings() { return _maxSnap; }
+int VOKImmersiveSnapManager::GetMaxSnapInSettings() {
+    return _maxSnap;
+}
 
 VOKImmersiveSnapManager::VOKImmersiveSnapManager()
     : VOKBaseUnknown(), _snapAtIndex(nullptr), _trackingServices(0) {
@@ -34,7 +36,9 @@ VOKImmersiveSnapManager::~VOKImmersiveSnapManager() {
     _instance = nullptr;
 }
 
-VOKTrackingServices& VOKImmersiveSnapManager::GetTrackingServices() { return _trackingServices; }
+VOKTrackingServices& VOKImmersiveSnapManager::GetTrackingServices() {
+    return _trackingServices;
+}
 
 HRESULT VOKImmersiveSnapManager::IsSnapAtIndex(int index) {
     if (index < 1 || index > _maxSnap) return E_INVALIDARG;

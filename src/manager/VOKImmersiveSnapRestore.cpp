@@ -5,9 +5,13 @@
 
 namespace {
 // |x| strictly above the tolerance, x widened to double; false for NaN.
-bool AboveEpsilon(float x) { return std::fabs(double(x)) > VOKEpsilon; }
+bool AboveEpsilon(float x) {
+    return std::fabs(double(x)) > VOKEpsilon;
+}
 
-VOKMathPointf AsPoint(const VOKMathVectorf& v) { return VOKMathPointf(v); }
+VOKMathPointf AsPoint(const VOKMathVectorf& v) {
+    return VOKMathPointf(v);
+}
 
 // The matrix taking the x, y, z axes to a, b, c and the origin to t.
 VOK4x4Matrix Frame(const VOKMathVectorf& a, const VOKMathVectorf& b, const VOKMathVectorf& c,
@@ -23,8 +27,8 @@ VOK4x4Matrix Inverse(const VOK4x4Matrix& m) {
 
 // Screen in model: the screen returns to the snap's screen; the eye keeps its place relative
 // to the screen, in the screen's axes, its distance scaled by ratio.
-HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint,
-                             int tracked, float ratio) {
+HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
+                             float ratio) {
     const VOKMathDirectionf* S = snap._screenInModelOrientation;
     const float newFocus = viewpoint.GetFocusDistance() * ratio;
     const VOKMathDirectionf projection =
@@ -76,8 +80,8 @@ HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint
 
 // Point of interest: the eye returns to the snap's head, and the screen is placed relative to
 // the snap's head pose as the present screen stands relative to the present head.
-HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint,
-                               int tracked, float ratio, const VOK4x4Matrix& head) {
+HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
+                               float ratio, const VOK4x4Matrix& head) {
     const VOKMathDirectionf* U = snap._userOrientationInModel;
     VOKMathVectorf headTranslation;
     head.GetTranslation(headTranslation);

@@ -27,12 +27,13 @@ VOK4x4Matrix Roll(float r) {
     return VOK4x4Matrix({a.c, 0, -a.s}, {0, 1, 0}, {a.s, 0, a.c}, {0, 0, 0});
 }
 
-VOKMathVector Wide(const VOKMathVectorf& v) { return VOKMathVector(v.x, v.y, v.z); }
+VOKMathVector Wide(const VOKMathVectorf& v) {
+    return VOKMathVector(v.x, v.y, v.z);
+}
 }  // namespace
 
-void VOKImmersiveSnapManager::FillHPR(float heading, float pitch, float roll,
-                                      VOKMathDirectionf& d1, VOKMathDirectionf& d2,
-                                      VOKMathDirectionf& d3) {
+void VOKImmersiveSnapManager::FillHPR(float heading, float pitch, float roll, VOKMathDirectionf& d1,
+                                      VOKMathDirectionf& d2, VOKMathDirectionf& d3) {
     const VOK4x4Matrix rotation = (Roll(roll) * Pitch(pitch)) * Heading(heading);
     VOKMathPointf origin;
     rotation.GetComponents(d1, d2, d3, origin);
@@ -41,8 +42,8 @@ void VOKImmersiveSnapManager::FillHPR(float heading, float pitch, float roll,
 void VOKImmersiveSnapManager::ExtractHPR(VOKMathDirectionf, VOKMathDirectionf d2,
                                          VOKMathDirectionf d3, float& heading, float& pitch,
                                          float& roll) {
-    heading = float(VOKMathVector(0, 1, 0).GetAngleTo(VOKMathVector(d2.x, d2.y, 0),
-                                                      VOKMathVector(0, 0, 1)));
+    heading = float(
+        VOKMathVector(0, 1, 0).GetAngleTo(VOKMathVector(d2.x, d2.y, 0), VOKMathVector(0, 0, 1)));
     const VOK4x4Matrix h = Heading(heading);
     const VOKMathDirectionf rx = h * VOKMathDirectionf(1, 0, 0);
     const VOKMathDirectionf ry = h * VOKMathDirectionf(0, 1, 0);

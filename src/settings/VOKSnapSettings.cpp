@@ -8,13 +8,25 @@
 namespace {
 using Layout = VOKSnapSettingsLayout;
 enum FloatSlot {
-    UserX, UserY, UserZ, UserH, UserP, UserR,
-    ScreenX, ScreenY, ScreenZ, ScreenH, ScreenP, ScreenR,
+    UserX,
+    UserY,
+    UserZ,
+    UserH,
+    UserP,
+    UserR,
+    ScreenX,
+    ScreenY,
+    ScreenZ,
+    ScreenH,
+    ScreenP,
+    ScreenR,
     Scale
 };
 
 // A save counts only when the repository reached storage.
-bool Saved(VOKSettingRepository& repository) { return repository.SaveRepository(nullptr) == 1; }
+bool Saved(VOKSettingRepository& repository) {
+    return repository.SaveRepository(nullptr) == 1;
+}
 
 VOKImmersiveRestoreFilter* NewFilter(int type) {
     switch (type) {

@@ -26,10 +26,14 @@ VOKString* StringOf(Layout::Values& values, int entry) {
     return entry == 0 ? values.name : values.comment;
 }
 // The float entries follow the two strings.
-float* FloatOf(Layout::Values& values, int entry) { return &values.floats[entry - 2]; }
+float* FloatOf(Layout::Values& values, int entry) {
+    return &values.floats[entry - 2];
+}
 }  // namespace
 
-const Layout::Entry& VOKSnapSettingsLayout::GetEntry(int entry) { return kEntries[entry]; }
+const Layout::Entry& VOKSnapSettingsLayout::GetEntry(int entry) {
+    return kEntries[entry];
+}
 
 VOKString VOKSnapSettingsLayout::Key(int entry, int index) {
     VOKString base(kEntries[entry].prefix);

@@ -3,7 +3,10 @@
 #include "VOKViewerTracking.h"
 
 VOKTrackingServices::VOKTrackingServices(int odtMode)
-    : _odtMode(odtMode), _trackingInOdtMode(0), _headMatrixInModel(), _headMatrixInModelScale(1.0f) {}
+    : _odtMode(odtMode),
+      _trackingInOdtMode(0),
+      _headMatrixInModel(),
+      _headMatrixInModelScale(1.0f) {}
 
 VOKTrackingServices::VOKTrackingServices(const VOKTrackingServices& other)
     : _odtMode(other._odtMode),
@@ -21,22 +24,32 @@ VOKTrackingServices& VOKTrackingServices::operator=(const VOKTrackingServices& o
 
 VOKTrackingServices::~VOKTrackingServices() = default;
 
-void VOKTrackingServices::SetOdtMode(int odtMode) { _odtMode = odtMode; }
-int VOKTrackingServices::GetOdtMode() { return _odtMode; }
+void VOKTrackingServices::SetOdtMode(int odtMode) {
+    _odtMode = odtMode;
+}
+int VOKTrackingServices::GetOdtMode() {
+    return _odtMode;
+}
 
 void VOKTrackingServices::SetTrackingInOdtMode(int tracking) {
     if (_odtMode != 0) _trackingInOdtMode = tracking;
 }
-int VOKTrackingServices::GetTrackingInOdtMode() { return _trackingInOdtMode; }
+int VOKTrackingServices::GetTrackingInOdtMode() {
+    return _trackingInOdtMode;
+}
 
-void VOKTrackingServices::SetHeadMatrixInModel(VOK4x4Matrix head) { _headMatrixInModel = head; }
+void VOKTrackingServices::SetHeadMatrixInModel(VOK4x4Matrix head) {
+    _headMatrixInModel = head;
+}
 
 void VOKTrackingServices::SetHeadMatrixInModel(const VOKMathVectorf& i, const VOKMathVectorf& j,
                                                const VOKMathVectorf& k, const VOKMathVectorf& t) {
     _headMatrixInModel.SetComponents(i, j, k, VOKMathPointf(0, 0, 0) + t);
 }
 
-void VOKTrackingServices::SetHeadMatrixInModelScale(float scale) { _headMatrixInModelScale = scale; }
+void VOKTrackingServices::SetHeadMatrixInModelScale(float scale) {
+    _headMatrixInModelScale = scale;
+}
 
 void VOKTrackingServices::SetHeadMatrixInModelTranslation(const VOKMathVectorf& t) {
     _headMatrixInModel.SetTranslation(t, 1.0f);

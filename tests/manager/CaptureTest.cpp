@@ -9,8 +9,8 @@
 
 using voktest::Near;
 using voktest::Same;
-using voktest::Tracking;
 using voktest::TrackedScene;
+using voktest::Tracking;
 using Calls = std::vector<std::string>;
 
 using CaptureTest = voktest::ManagerFixture;
@@ -40,7 +40,8 @@ TEST_F(CaptureTest, UntrackedScreenLiesFocusAheadOfTheEye) {
 }
 
 TEST_F(CaptureTest, UserPartComesFromTheHeadMatrixWithTheThirdAxisNegated) {
-    for (Tracking tracking : {Tracking::OdtUntracked, Tracking::OdtTracked, Tracking::ViewerTracked}) {
+    for (Tracking tracking :
+         {Tracking::OdtUntracked, Tracking::OdtTracked, Tracking::ViewerTracked}) {
         SCOPED_TRACE(voktest::NameOf(tracking));
         TrackedScene scene(Manager().GetTrackingServices(), tracking);
         VOKImmersiveSnap snap;
@@ -53,13 +54,13 @@ TEST_F(CaptureTest, UserPartComesFromTheHeadMatrixWithTheThirdAxisNegated) {
         const bool tracked = tracking != Tracking::OdtUntracked;
         const Calls expected =
             tracked ? Calls{"GetViewDirection", "GetProjectionDirection", "GetFocusDistance",
-                            "GetEyePosition", "GetViewRightDirection", "GetViewUpDirection"}
+                            "GetEyePosition",   "GetViewRightDirection",  "GetViewUpDirection"}
                     : Calls{"GetViewDirection", "GetFocusDistance", "GetEyePosition",
                             "GetViewRightDirection", "GetViewUpDirection"};
         EXPECT_EQ(scene.viewpoint.calls, expected);
         // The screen centre lies on the projection ray, in the plane at focus along the view.
-        const VOKMathVectorf toCentre = snap._screenPositionInModel -
-                                        VOKMathVectorf(0.5f, 1.5f, 2.5f);
+        const VOKMathVectorf toCentre =
+            snap._screenPositionInModel - VOKMathVectorf(0.5f, 1.5f, 2.5f);
         EXPECT_NEAR(toCentre * VOKMathVectorf(scene.viewpoint.GetViewDirection()), 3.0, 1e-5);
         EXPECT_TRUE(Near(toCentre ^ VOKMathVectorf(scene.viewpoint.GetProjectionDirection()),
                          VOKMathVectorf(0, 0, 0), 1e-5));
@@ -104,8 +105,8 @@ TEST_F(CaptureTest, ScreenNeedsTheProjectionStrictlyOffTheScreenPlane) {
     struct Case {
         float d;  // projection . view
         HRESULT status;
-    } cases[] = {{0, E_FAIL}, {eps, E_FAIL}, {-eps, E_FAIL}, {nan, E_FAIL},
-                 {justAbove, S_OK}, {-justAbove, S_OK}};
+    } cases[] = {{0, E_FAIL},   {eps, E_FAIL},     {-eps, E_FAIL},
+                 {nan, E_FAIL}, {justAbove, S_OK}, {-justAbove, S_OK}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
         VOK3DViewer viewer;

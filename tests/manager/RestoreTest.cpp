@@ -10,8 +10,8 @@
 
 using voktest::Near;
 using voktest::Same;
-using voktest::Tracking;
 using voktest::TrackedScene;
+using voktest::Tracking;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -32,7 +32,9 @@ bool Unchanged(const TrackedScene::State& a, const TrackedScene::State& b) {
            Same(a.projection, b.projection) && a.focus == b.focus;
 }
 
-bool IsSetter(const std::string& call) { return call.rfind("Get", 0) != 0; }
+bool IsSetter(const std::string& call) {
+    return call.rfind("Get", 0) != 0;
+}
 }  // namespace
 
 class RestoreTest : public voktest::ManagerFixture,
@@ -55,13 +57,12 @@ TEST_P(RestoreTest, GettersComeBeforeSettersAndTheEyeIsSetLast) {
         {{"GetFocusDistance", "GetViewDirection", "GetModelToViewMatrix",
           "ResetProjectionDirection", "SetEyeAndDirections", "SetFocusDistance", "SetEyePosition"},
          {"GetFocusDistance", "GetProjectionDirection", "GetModelToViewMatrix",
-          "SetProjectionDirectionAs", "SetEyeAndDirections", "SetFocusDistance",
-          "SetEyePosition"}},
-        {{"GetFocusDistance", "ResetProjectionDirection", "SetEyeAndDirections",
-          "SetFocusDistance", "SetEyePosition"},
-         {"GetFocusDistance", "GetProjectionDirection", "GetViewDirection",
-          "GetViewRightDirection", "GetViewUpDirection", "SetProjectionDirectionAs",
-          "SetEyeAndDirections", "SetFocusDistance", "SetEyePosition"}},
+          "SetProjectionDirectionAs", "SetEyeAndDirections", "SetFocusDistance", "SetEyePosition"}},
+        {{"GetFocusDistance", "ResetProjectionDirection", "SetEyeAndDirections", "SetFocusDistance",
+          "SetEyePosition"},
+         {"GetFocusDistance", "GetProjectionDirection", "GetViewDirection", "GetViewRightDirection",
+          "GetViewUpDirection", "SetProjectionDirectionAs", "SetEyeAndDirections",
+          "SetFocusDistance", "SetEyePosition"}},
         {{"GetViewDirection", "GetFocusDistance", "GetViewDirection", "GetViewUpDirection",
           "GetViewRightDirection", "GetFocusDistance", "SetFocusDistance", "SetEyeAndDirections",
           "ResetProjectionDirection", "SetEyePosition"},
@@ -148,7 +149,8 @@ TEST_P(RestoreTest, FailuresLeaveTheViewpointUntouched) {
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Tracking>>& info) {
     static const char* names[] = {"ScreenInModel", "Viewpoint", "PointOfInterest"};
-    return std::string(names[std::get<0>(info.param)]) + "_" + voktest::NameOf(std::get<1>(info.param));
+    return std::string(names[std::get<0>(info.param)]) + "_" +
+           voktest::NameOf(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(FiltersAndTracking, RestoreTest,
@@ -205,5 +207,6 @@ TEST_F(RestoreCaseTest, PointOfInterestKeepsTheScreenDirectionUnderScalingAndPer
     // A projection perpendicular to the view falls back to t = 1 and goes on.
     scene.viewpoint.SetProjectionDirectionAs(scene.viewpoint.GetViewUpDirection());
     EXPECT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
-    EXPECT_TRUE(Near(scene.viewpoint.GetProjectionDirection(), scene.viewpoint.GetViewUpDirection()));
+    EXPECT_TRUE(
+        Near(scene.viewpoint.GetProjectionDirection(), scene.viewpoint.GetViewUpDirection()));
 }

@@ -8,11 +8,12 @@
 namespace {
 // All 25 float components, in field order.
 void Components(const VOKImmersiveSnap& s, float out[25]) {
-    const VOKMathVectorf v[8] = {s._userPositionInModel,        s._userOrientationInModel[0],
-                                 s._userOrientationInModel[1],  s._userOrientationInModel[2],
-                                 s._screenPositionInModel,      s._screenInModelOrientation[0],
+    const VOKMathVectorf v[8] = {s._userPositionInModel,         s._userOrientationInModel[0],
+                                 s._userOrientationInModel[1],   s._userOrientationInModel[2],
+                                 s._screenPositionInModel,       s._screenInModelOrientation[0],
                                  s._screenInModelOrientation[1], s._screenInModelOrientation[2]};
-    for (int n = 0; n < 8; ++n) out[3 * n] = v[n].x, out[3 * n + 1] = v[n].y, out[3 * n + 2] = v[n].z;
+    for (int n = 0; n < 8; ++n)
+        out[3 * n] = v[n].x, out[3 * n + 1] = v[n].y, out[3 * n + 2] = v[n].z;
     out[24] = s._scaleFromVirtualToReal;
 }
 bool BitwiseEqual(const VOKImmersiveSnap& a, const VOKImmersiveSnap& b) {

@@ -20,8 +20,9 @@ namespace voktest {
 // Passes when every component of a and b differs by at most tolerance.
 template <typename A, typename B>
 ::testing::AssertionResult Near(const A& a, const B& b, double tolerance = 1e-5) {
-    const double d = std::fmax(std::fabs(double(a.x) - b.x),
-                               std::fmax(std::fabs(double(a.y) - b.y), std::fabs(double(a.z) - b.z)));
+    const double d =
+        std::fmax(std::fabs(double(a.x) - b.x),
+                  std::fmax(std::fabs(double(a.y) - b.y), std::fabs(double(a.z) - b.z)));
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
                                          << b.x << ", " << b.y << ", " << b.z << "), off by " << d;
