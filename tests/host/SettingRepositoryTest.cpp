@@ -18,6 +18,7 @@
 #include <vector>
 #include "detail/VOKToml.h"
 
+#include "VOKChildProcess.h"
 #include "VOKSettingRepository.h"
 #include "VOKString.h"
 #include "detail/VOKSettingFileSystem.h"
@@ -31,10 +32,7 @@
 #endif
 #include <windows.h>
 #else
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-extern char** environ;
 #endif
 
 namespace fs = std::filesystem;
@@ -897,49 +895,12 @@ fs::path WriterPath() {
 class Child {
 public:
     bool Start(const std::vector<std::string>& arguments) {
-        const fs::path program = WriterPath();
-#ifdef _WIN32
-        std::wstring line = L"\"" + program.wstring() + L"\"";
-        for (const std::string& argument : arguments)
-            line += L" \"" + fs::u8path(argument).wstring() + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION information = {};
-        if (!CreateProcessW(program.wstring().c_str(), &line[0], nullptr, nullptr, FALSE, 0,
-                            nullptr, nullptr, &startup, &information))
-            return false;
-        CloseHandle(information.hThread);
-        _process = information.hProcess;
-        return true;
-#else
-        std::vector<std::string> all = {program.string()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) argv.push_back(&argument[0]);
-        argv.push_back(nullptr);
-        return posix_spawn(&_pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-#endif
+        return _process.Start(WriterPath(), arguments);
     }
-    int Wait() {
-#ifdef _WIN32
-        WaitForSingleObject(_process, INFINITE);
-        DWORD status = 1;
-        GetExitCodeProcess(_process, &status);
-        CloseHandle(_process);
-        return static_cast<int>(status);
-#else
-        int status = 0;
-        if (waitpid(_pid, &status, 0) != _pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    }
+    int Wait() { return _process.Wait(); }
 
 private:
-#ifdef _WIN32
-    HANDLE _process = nullptr;
-#else
-    pid_t _pid = 0;
-#endif
+    voktest::ChildProcess _process;
 };
 
 TEST_F(SettingRepositoryTest, TwoProcessesSavingDifferentKeysBothKeepTheirs) {

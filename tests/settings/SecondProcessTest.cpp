@@ -8,7 +8,7 @@ using SecondProcessTest = voktest::ManagerFixture;
 
 TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
     // Another process saves; this one, started afresh, finds what it saved.
-    ASSERT_EQ(voktest::RunChild(VOK_SETTINGS_CHILD, {"save", dir.string()}), 0);
+    ASSERT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"save", dir.u8string()}), 0);
     VOKImmersiveSnapManager& fresh = RestartProcess();
     EXPECT_EQ(fresh.IsSnapAtIndex(4), S_OK);
     VOKImmersiveSnap* snap = nullptr;
@@ -31,5 +31,5 @@ TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
     VOKString myName("from the parent");
     ASSERT_EQ(fresh.SetSettingsImmersiveSnap(4, &mine, &viewpoint, myName, comment), S_OK);
     ASSERT_EQ(fresh.SetSettingsLastImmersiveSnapId(9), S_OK);
-    EXPECT_EQ(voktest::RunChild(VOK_SETTINGS_CHILD, {"check", dir.string()}), 0);
+    EXPECT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"check", dir.u8string()}), 0);
 }
