@@ -79,6 +79,12 @@ const std::string& Directory() {
         if (!made) std::abort();
         return std::string(made);
     }();
+    // Removed when the fuzzer exits (registered after dir, so it runs before dir is destroyed).
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(Directory(), ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
