@@ -9,28 +9,13 @@
 #include <string>
 
 #include "VOKCrashScenarios.h"
+#include "VOKLockWaitTimer.h"
 #include "VOKReliability.h"
 #include "detail/VOKSettingFileSystem.h"
 
 using namespace vokrel;
-using Call = VOKSettingFileSystem::Call;
 
 namespace {
-// How long each save of this process waited for its lock: from the lock call to the next call.
-bool gLocking = false;
-Clock::time_point gLockStart;
-double gWorstLockWait = 0;
-int TimeTheLock(Call call, const char*) {
-    if (gLocking) {
-        gWorstLockWait = std::max(gWorstLockWait, MillisecondsSince(gLockStart));
-        gLocking = false;
-    }
-    if (call == Call::Lock) {
-        gLocking = true;
-        gLockStart = Clock::now();
-    }
-    return 0;
-}
 
 struct Totals {
     long points = 0;
@@ -99,7 +84,7 @@ bool Sweep(int index, const fs::path& scratch, Totals& totals) {
         if (NamesWith(dir, ".tmp-").size() > planted) ++totals.leftovers;
         VOKImmersiveSnapManager* manager = nullptr;
         if (!FreshManager(manager)) return Fail(scenario.name, k, "no manager");
-        VOKSettingFileSystem::SetHook(&TimeTheLock);
+        LockWaitTimer::Install();
         const HRESULT again = scenario.call(*manager);
         VOKSettingFileSystem::SetHook(nullptr);
         delete manager;
@@ -136,6 +121,6 @@ int main() {
                std::to_string(totals.fresh) + ") byte for byte; " +
                std::to_string(totals.leftovers) +
                " left a temporary file of its own, removed by the next save, which always " +
-               "succeeded " + "(worst lock wait " + Milliseconds(gWorstLockWait) + ")");
+               "succeeded " + "(worst lock wait " + Milliseconds(LockWaitTimer::Worst()) + ")");
     return 0;
 }

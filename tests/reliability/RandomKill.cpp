@@ -12,31 +12,16 @@
 #include <sstream>
 #include <string>
 
+#include "VOKLockWaitTimer.h"
 #include "VOKReliability.h"
 #include "detail/VOKSettingFileSystem.h"
 
 using namespace vokrel;
-using Call = VOKSettingFileSystem::Call;
 
 namespace {
 constexpr int kSlots = 4;
 constexpr int kTagA = 1;
 constexpr int kTagB = 2;
-
-bool gLocking = false;
-Clock::time_point gLockStart;
-double gWorstLockWait = 0;
-int TimeTheLock(Call call, const char*) {
-    if (gLocking) {
-        gWorstLockWait = std::max(gWorstLockWait, MillisecondsSince(gLockStart));
-        gLocking = false;
-    }
-    if (call == Call::Lock) {
-        gLocking = true;
-        gLockStart = Clock::now();
-    }
-    return 0;
-}
 
 int Fail(long kill, const std::string& why) {
     std::fprintf(stderr, "random kill %ld: %s\n", kill, why.c_str());
@@ -124,7 +109,7 @@ int main() {
 
         // The next save takes the lock the dead child held, and clears what it left.
         if (!NamesWith(settings, ".tmp-").empty()) ++withLeftover;
-        VOKSettingFileSystem::SetHook(&TimeTheLock);
+        LockWaitTimer::Install();
         const HRESULT saved = manager->SetSettingsLastImmersiveSnapId(int(kill));
         VOKSettingFileSystem::SetHook(nullptr);
         if (saved != S_OK) return Fail(kill, VOKSettingRepository::GetLastProblem());
@@ -136,6 +121,6 @@ int main() {
                " files load with every slot whole as A or B, " + std::to_string(lost) +
                " successful saves lost (of " + std::to_string(acknowledged) + "), " +
                std::to_string(withLeftover) + " kills left a temporary file, worst lock wait " +
-               Milliseconds(gWorstLockWait));
-    return lost == 0 && gWorstLockWait < 1000 ? 0 : 1;
+               Milliseconds(LockWaitTimer::Worst()));
+    return lost == 0 && LockWaitTimer::Worst() < 1000 ? 0 : 1;
 }

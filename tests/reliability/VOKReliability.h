@@ -23,22 +23,7 @@
 #include "VOKImmersiveCameraBase.h"
 #include "VOKSettingRepository.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
-#endif
+// <windows.h>, and on Linux <unistd.h> and the spawn headers, come with VOKChildProcess.h.
 
 namespace vokrel {
 
