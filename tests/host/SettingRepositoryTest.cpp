@@ -23,17 +23,7 @@
 #include "VOKString.h"
 #include "detail/VOKSettingFileSystem.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+// <windows.h>, or <unistd.h> on Linux, comes with VOKChildProcess.h.
 
 namespace fs = std::filesystem;
 using Repository = VOKSettingRepository;
