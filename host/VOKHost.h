@@ -1,5 +1,5 @@
 #pragma once
-// Every facility of the host framework.
+// Every facility of the host framework (VOKToml.h, which needs toml++, is included on its own).
 
 #include "VOK3DViewer.h"
 #include "VOK3DViewpoint.h"
@@ -14,5 +14,6 @@
 #include "VOKSettingRepository.h"
 #include "VOKStatus.h"
 #include "VOKString.h"
+#include "VOKTomlNesting.h"
 #include "VOKViewer.h"
 #include "VOKViewerTracking.h"

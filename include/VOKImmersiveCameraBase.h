@@ -7,6 +7,7 @@
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveSnap.h"
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKTrackingServices.h"

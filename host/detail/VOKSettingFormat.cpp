@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "detail/VOKTomlNesting.h"
+#include "VOKTomlNesting.h"
 
 namespace {
 const char kHeader[] =

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include "detail/VOKToml.h"
+#include "VOKToml.h"
 
 class VOKSettingFormat {
 public:

@@ -1,6 +1,7 @@
 // Saving, loading, clearing and scanning snaps, and the last snap identifier.
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "settings/VOKSnapSettingsLayout.h"
@@ -57,14 +58,14 @@ HRESULT VOKImmersiveSnapManager::SetSettingsImmersiveSnap(int index, VOKImmersiv
     f[UserY] = snap->_userPositionInModel.y;
     f[UserZ] = snap->_userPositionInModel.z;
     f[UserH] = f[UserP] = f[UserR] = 0.0f;
-    const VOKMathDirectionf* U = snap->_userOrientationInModel;
-    ExtractHPR(U[0], U[2], U[1], f[UserH], f[UserP], f[UserR]);
+    VOKImmersiveSnapLayout::OrientationToHPR(*this, snap->_userOrientationInModel, f[UserH],
+                                             f[UserP], f[UserR]);
     f[ScreenX] = snap->_screenPositionInModel.x;
     f[ScreenY] = snap->_screenPositionInModel.y;
     f[ScreenZ] = snap->_screenPositionInModel.z;
     f[ScreenH] = f[ScreenP] = f[ScreenR] = 0.0f;
-    const VOKMathDirectionf* S = snap->_screenInModelOrientation;
-    ExtractHPR(S[0], S[2], S[1], f[ScreenH], f[ScreenP], f[ScreenR]);
+    VOKImmersiveSnapLayout::OrientationToHPR(*this, snap->_screenInModelOrientation, f[ScreenH],
+                                             f[ScreenP], f[ScreenR]);
     f[Scale] = snap->_scaleFromVirtualToReal;
     values.filterType = static_cast<int>(filter->GetType());
 
@@ -97,11 +98,11 @@ HRESULT VOKImmersiveSnapManager::GetSettingsImmersiveSnap(int index, VOKImmersiv
     VOKImmersiveSnap* loaded = new VOKImmersiveSnap();
     *snap = loaded;
     if (loaded) {
-        VOKMathDirectionf* U = loaded->_userOrientationInModel;
-        FillHPR(f[UserH], f[UserP], f[UserR], U[0], U[2], U[1]);
+        VOKImmersiveSnapLayout::HPRToOrientation(*this, f[UserH], f[UserP], f[UserR],
+                                                 loaded->_userOrientationInModel);
         loaded->_userPositionInModel = VOKMathVectorf(f[UserX], f[UserY], f[UserZ]);
-        VOKMathDirectionf* S = loaded->_screenInModelOrientation;
-        FillHPR(f[ScreenH], f[ScreenP], f[ScreenR], S[0], S[2], S[1]);
+        VOKImmersiveSnapLayout::HPRToOrientation(*this, f[ScreenH], f[ScreenP], f[ScreenR],
+                                                 loaded->_screenInModelOrientation);
         loaded->_screenPositionInModel = VOKMathVectorf(f[ScreenX], f[ScreenY], f[ScreenZ]);
         loaded->_scaleFromVirtualToReal = f[Scale];
     } else {

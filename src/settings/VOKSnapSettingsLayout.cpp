@@ -1,25 +1,9 @@
 #include "settings/VOKSnapSettingsLayout.h"
 
+#include "VOKImmersiveSnapLayout.h"
+
 namespace {
 using Layout = VOKSnapSettingsLayout;
-const Layout::Entry kEntries[Layout::kEntryCount] = {
-    {"NameOfSnap", "", Layout::String},
-    {"Comment", "", Layout::String},
-    {"UserPositionInModel", "_X", Layout::Float},
-    {"UserPositionInModel", "_Y", Layout::Float},
-    {"UserPositionInModel", "_Z", Layout::Float},
-    {"UserOrientationInModel", "_H", Layout::Float},
-    {"UserOrientationInModel", "_P", Layout::Float},
-    {"UserOrientationInModel", "_R", Layout::Float},
-    {"ScreenPositionInModel", "_X", Layout::Float},
-    {"ScreenPositionInModel", "_Y", Layout::Float},
-    {"ScreenPositionInModel", "_Z", Layout::Float},
-    {"ScreenInModelOrientation", "_H", Layout::Float},
-    {"ScreenInModelOrientation", "_P", Layout::Float},
-    {"ScreenInModelOrientation", "_R", Layout::Float},
-    {"ScaleFromVirtualToReal", "", Layout::Float},
-    {"TypeOfFilter", "", Layout::Int},
-};
 
 // The string an entry holds: the name for the first entry, the comment for the second.
 VOKString* StringOf(Layout::Values& values, int entry) {
@@ -31,19 +15,14 @@ float* FloatOf(Layout::Values& values, int entry) {
 }
 }  // namespace
 
-const Layout::Entry& VOKSnapSettingsLayout::GetEntry(int entry) {
-    return kEntries[entry];
-}
-
 VOKString VOKSnapSettingsLayout::Key(int entry, int index) {
-    VOKString base(kEntries[entry].prefix);
-    base += index;
-    return base + kEntries[entry].suffix;
+    return VOKImmersiveSnapLayout::Key(entry, index);
 }
 
 VOKSettingRepository* VOKSnapSettingsLayout::OpenRepository() {
-    return VOKSettingRepository::GetRepository(
-        kRepositoryName, 0, static_cast<VOKSettingRepository::AccessType>(1), nullptr);
+    return VOKSettingRepository::GetRepository(VOKImmersiveSnapLayout::kRepositoryName, 0,
+                                               static_cast<VOKSettingRepository::AccessType>(1),
+                                               nullptr);
 }
 
 long VOKSnapSettingsLayout::WriteEntries(VOKSettingRepository& repository, int index,
@@ -51,14 +30,14 @@ long VOKSnapSettingsLayout::WriteEntries(VOKSettingRepository& repository, int i
     long sum = 0;
     for (int entry = 0; entry < kEntryCount; ++entry) {
         const VOKString key = Key(entry, index);
-        switch (kEntries[entry].kind) {
-            case String:
+        switch (VOKImmersiveSnapLayout::GetEntry(entry)->kind) {
+            case VOKImmersiveSnapLayout::StringKind:
                 sum += repository.WriteSetting(key.CastToCharPtr(), StringOf(values, entry), 0);
                 break;
-            case Float:
+            case VOKImmersiveSnapLayout::FloatKind:
                 sum += repository.WriteSetting(key.CastToCharPtr(), FloatOf(values, entry), 1, 0);
                 break;
-            case Int:
+            case VOKImmersiveSnapLayout::IntKind:
                 sum += repository.WriteSetting(key.CastToCharPtr(), &values.filterType, 1, 0);
                 break;
         }
@@ -71,15 +50,15 @@ long VOKSnapSettingsLayout::ReadEntries(VOKSettingRepository& repository, int in
     long sum = 0;
     for (int entry = 0; entry < kEntryCount; ++entry) {
         const VOKString key = Key(entry, index);
-        switch (kEntries[entry].kind) {
-            case String:
+        switch (VOKImmersiveSnapLayout::GetEntry(entry)->kind) {
+            case VOKImmersiveSnapLayout::StringKind:
                 sum += repository.ReadSetting(key.CastToCharPtr(), StringOf(values, entry));
                 if (entry == 0 && values.name->GetLengthInChar() == 0) sum -= 1;
                 break;
-            case Float:
+            case VOKImmersiveSnapLayout::FloatKind:
                 sum += repository.ReadSetting(key.CastToCharPtr(), FloatOf(values, entry), 1);
                 break;
-            case Int:
+            case VOKImmersiveSnapLayout::IntKind:
                 sum += repository.ReadSetting(key.CastToCharPtr(), &values.filterType, 1);
                 break;
         }

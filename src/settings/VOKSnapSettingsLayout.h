@@ -1,7 +1,7 @@
 #pragma once
 // The persisted layout of snaps in the settings repository "ImmersiveSnap": sixteen entries per
 // snap index, in the one order in which saving writes them, loading reads them and clearing
-// writes them, and the "LastSnapId" entry. One table drives all three.
+// writes them (the public table of VOKImmersiveSnapLayout), and the "LastSnapId" entry.
 
 #include "VOKSettingRepository.h"
 #include "VOKString.h"
@@ -10,15 +10,7 @@ class VOKSnapSettingsLayout {
 public:
     static constexpr int kEntryCount = 16;
     static constexpr int kFloatCount = 13;
-    static constexpr const char* kRepositoryName = "ImmersiveSnap";
     static constexpr const char* kLastSnapIdKey = "LastSnapId";
-
-    enum Kind { String, Float, Int };
-    struct Entry {
-        const char* prefix;  // followed by the index's decimal digits
-        const char* suffix;  // then this, or nothing
-        Kind kind;
-    };
 
     // The values of one index, in entry order: name and comment (the caller's strings), the
     // thirteen floats (user position x, y, z; user heading, pitch, roll; screen position x, y, z;
@@ -30,7 +22,6 @@ public:
         int filterType;
     };
 
-    static const Entry& GetEntry(int entry);  // 0 to kEntryCount - 1
     // The key of an entry for a snap index: prefix, index digits, suffix.
     static VOKString Key(int entry, int index);
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "detail/VOKToml.h"
+#include "VOKToml.h"
 
 #include "VOKChildProcess.h"
 #include "VOKSettingRepository.h"

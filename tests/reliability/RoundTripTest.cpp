@@ -16,7 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
-#include "detail/VOKToml.h"
+#include "VOKToml.h"
 
 #include "VOKReliability.h"
 

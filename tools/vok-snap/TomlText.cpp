@@ -3,7 +3,7 @@
 #include <memory>
 #include <sstream>
 
-#include "detail/VOKTomlNesting.h"
+#include "VOKTomlNesting.h"
 
 namespace tomltext {
 

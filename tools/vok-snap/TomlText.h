@@ -6,7 +6,7 @@
 #include <string_view>
 
 // toml++ with the mends of its 3.3.0 faults that a damaged file could reach.
-#include "detail/VOKToml.h"
+#include "VOKToml.h"
 
 namespace tomltext {
 

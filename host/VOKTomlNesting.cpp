@@ -1,4 +1,4 @@
-#include "detail/VOKTomlNesting.h"
+#include "VOKTomlNesting.h"
 
 #include <vector>
 
