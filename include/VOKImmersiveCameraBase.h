@@ -2,6 +2,7 @@
 // Every exported facility of the library.
 
 #include "VOKImmersiveCameraBaseMarker.h"
+#include "VOKImmersiveCameraBaseVersion.h"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveRestoreFilter.h"
 #include "VOKImmersiveRestoreFilterType.h"
