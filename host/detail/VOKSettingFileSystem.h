@@ -32,7 +32,8 @@ public:
 
     // Called before every operation with its call and path. A nonzero answer makes the
     // operation fail without doing anything, as if the system had refused it; a harness may
-    // also stop the process there. Null, the default, means no hook.
+    // also stop the process there. Null, the default, means no hook. Exported only from builds
+    // with tests or fuzz targets; a shipped build keeps it inside the library.
     using Hook = int (*)(Call call, const char* path);
     VOKHOST_EXPORT static void SetHook(Hook hook);
 
