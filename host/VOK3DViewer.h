@@ -1,5 +1,6 @@
 #pragma once
-// A 3D viewer, whose main viewpoint may follow a tracked head.
+/// \class VOK3DViewer
+/// A 3D viewer, whose main viewpoint may follow a tracked head.
 
 #include "VOKHostExport.h"
 #include "VOKViewer.h"
@@ -11,9 +12,9 @@ public:
     VOK3DViewer();
     ~VOK3DViewer() override;
 
-    // The tracking source while the viewpoint follows the tracked head; null when it does not.
+    /// The tracking source while the viewpoint follows the tracked head; null when it does not.
     VOKViewerTracking* IsViewpointTracking() { return _tracking; }
-    // tracking is the caller's and outlives its use here; null: not tracked.
+    /// tracking is the caller's and outlives its use here; null: not tracked.
     void SetViewpointTracking(VOKViewerTracking* tracking);
 
 private:

@@ -1,12 +1,12 @@
 #pragma once
-// Affine transformation of model space: a linear part (the images of the x, y and z axes)
-// and a translation (the image of the origin), stored in float. Value semantics; the default is
-// the identity.
-//
-// Arithmetic is 3x4 affine (the fourth row is always 0 0 0 1 and is not stored). Products and
-// the inverse are computed in double and each entry is rounded to float once, so a result is
-// the exact one within float rounding whenever the inputs are representable. Everything is
-// inline: these sit on the capture, restore and angle paths, and allocate nothing.
+/// Affine transformation of model space: a linear part (the images of the x, y and z axes)
+/// and a translation (the image of the origin), stored in float. Value semantics; the default is
+/// the identity.
+///
+/// Arithmetic is 3x4 affine (the fourth row is always 0 0 0 1 and is not stored). Products and
+/// the inverse are computed in double and each entry is rounded to float once, so a result is
+/// the exact one within float rounding whenever the inputs are representable. Everything is
+/// inline: these sit on the capture, restore and angle paths, and allocate nothing.
 
 #include <cmath>
 
@@ -17,16 +17,19 @@
 
 class VOKHOST_EXPORT VOK4x4Matrix {
 public:
-    VOK4x4Matrix() : _m{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0} {}  // identity
-    // Maps the x, y, z axes to i, j, k and the origin to t.
+    VOK4x4Matrix() : _m{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0} {}  ///< identity
+    /// Maps the x, y, z axes to i, j, k and the origin to t.
     VOK4x4Matrix(const VOKMathVectorf& i, const VOKMathVectorf& j, const VOKMathVectorf& k,
                  const VOKMathVectorf& t)
         : _m{i.x, i.y, i.z, j.x, j.y, j.z, k.x, k.y, k.z, t.x, t.y, t.z} {}
+    /// Copies the transformation.
+    ///@{
     VOK4x4Matrix(const VOK4x4Matrix&) = default;
     VOK4x4Matrix& operator=(const VOK4x4Matrix&) = default;
+    ///@}
     virtual ~VOK4x4Matrix() = default;
 
-    // The images of the axes as directions (not normalised) and of the origin as a point.
+    /// The images of the axes as directions (not normalised) and of the origin as a point.
     void GetComponents(VOKMathDirectionf& i, VOKMathDirectionf& j, VOKMathDirectionf& k,
                        VOKMathPointf& p) const {
         i = {_m[0], _m[1], _m[2]};
@@ -34,35 +37,36 @@ public:
         k = {_m[6], _m[7], _m[8]};
         p = {_m[9], _m[10], _m[11]};
     }
-    // Sets the images of the axes to i, j, k and the translation to p.
+    /// Sets the images of the axes to i, j, k and the translation to p.
     void SetComponents(const VOKMathVectorf& i, const VOKMathVectorf& j, const VOKMathVectorf& k,
                        const VOKMathPointf& p) {
         *this = VOK4x4Matrix(i, j, k, {p.x, p.y, p.z});
     }
 
+    /// The translation, the image of the origin.
     void GetTranslation(VOKMathVectorf& t) const { t = {_m[9], _m[10], _m[11]}; }
-    // Sets the translation to f * t; the linear part stays. f = 1 sets it to t.
+    /// Sets the translation to f * t; the linear part stays. f = 1 sets it to t.
     void SetTranslation(const VOKMathVectorf& t, float f) {
         _m[9] = f * t.x;
         _m[10] = f * t.y;
         _m[11] = f * t.z;
     }
 
-    // Writes the inverse transformation into out (out may be this matrix): the linear part
-    // inverted by its 3x3 cofactors, the translation -L^-1 t. A singular linear part, or one
-    // with a non-finite entry (determinant 0 or not finite, or 1 / determinant not finite), has
-    // no inverse: out becomes the identity. A regular matrix whose inverse lies beyond the float
-    // range (a linear part scaled below about 1e-38) gets infinite entries, as rounding gives.
+    /// Writes the inverse transformation into out (out may be this matrix): the linear part
+    /// inverted by its 3x3 cofactors, the translation -L^-1 t. A singular linear part, or one
+    /// with a non-finite entry (determinant 0 or not finite, or 1 / determinant not finite), has
+    /// no inverse: out becomes the identity. A regular matrix whose inverse lies beyond the float
+    /// range (a linear part scaled below about 1e-38) gets infinite entries, as rounding gives.
     void GetInvertedMatrix(VOK4x4Matrix& out) const;
 
-    // d mapped by the linear part; the translation is ignored and the result is not normalised.
+    /// d mapped by the linear part; the translation is ignored and the result is not normalised.
     VOKMathDirectionf operator*(const VOKMathDirectionf& d) const {
         const double x = d.x, y = d.y, z = d.z;
         return {float(_m[0] * x + _m[3] * y + _m[6] * z), float(_m[1] * x + _m[4] * y + _m[7] * z),
                 float(_m[2] * x + _m[5] * y + _m[8] * z)};
     }
 
-    // The transformation that applies a first, then b (b . a in column-vector notation).
+    /// The transformation that applies a first, then b (b . a in column-vector notation).
     friend VOK4x4Matrix operator*(const VOK4x4Matrix& a, const VOK4x4Matrix& b) {
         // Linear part Lb . La, translation Lb . ta + tb: exact products of floats summed in
         // double, each entry rounded once.

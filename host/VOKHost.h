@@ -1,5 +1,6 @@
 #pragma once
-// Every facility of the host framework (VOKToml.h, which needs toml++, is included on its own).
+/// \file
+/// Every facility of the host framework (VOKToml.h, which needs toml++, is included on its own).
 
 #include "VOK3DViewer.h"
 #include "VOK3DViewpoint.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Double vector of three components, with the signed angle between two vectors.
+/// Double vector of three components, with the signed angle between two vectors.
 
 #include <cmath>
 
@@ -7,18 +7,19 @@
 
 class VOKHOST_EXPORT VOKMathVector {
 public:
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    double x = 0.0;  ///< The x component.
+    double y = 0.0;  ///< The y component.
+    double z = 0.0;  ///< The z component.
 
-    constexpr VOKMathVector() = default;  // (0, 0, 0)
-    constexpr VOKMathVector(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
+    constexpr VOKMathVector() = default;  ///< (0, 0, 0)
+    constexpr VOKMathVector(double ax, double ay, double az)
+        : x(ax), y(ay), z(az) {}  ///< (ax, ay, az)
 
-    // The angle in radians from this vector to other, whatever their lengths, in [-pi, pi]:
-    // atan2 of the cross product's length and the dot product, negative when
-    // (this x other) . reference < 0 (a null or perpendicular reference: positive). Either
-    // vector null: 0. Finite input never gives NaN: vectors too long or too short for the
-    // products are first rescaled by a power of two, which changes no angle.
+    /// The angle in radians from this vector to other, whatever their lengths, in [-pi, pi]:
+    /// atan2 of the cross product's length and the dot product, negative when
+    /// (this x other) . reference < 0 (a null or perpendicular reference: positive). Either
+    /// vector null: 0. Finite input never gives NaN: vectors too long or too short for the
+    /// products are first rescaled by a power of two, which changes no angle.
     double GetAngleTo(const VOKMathVector& other, const VOKMathVector& reference) const {
         if (InProductRange(*this) && InProductRange(other) && InProductRange(reference))
             return AngleBetween(*this, other, reference);

@@ -1,31 +1,41 @@
 #pragma once
-// Float vector of three components; value type, no invariant.
+/// \file
+/// The float vector and its arithmetic.
+
+/// Float vector of three components; value type, no invariant.
 
 class VOKMathVectorf {
 public:
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+    float x = 0.0f;  ///< The x component.
+    float y = 0.0f;  ///< The y component.
+    float z = 0.0f;  ///< The z component.
 
-    constexpr VOKMathVectorf() = default;  // (0, 0, 0)
-    constexpr VOKMathVectorf(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
+    constexpr VOKMathVectorf() = default;  ///< (0, 0, 0)
+    constexpr VOKMathVectorf(float ax, float ay, float az)
+        : x(ax), y(ay), z(az) {}  ///< (ax, ay, az)
 
+    /// The squared length, in float.
     float SquareNorm() const { return x * x + y * y + z * z; }
 
+    /// Adds v, component by component.
     VOKMathVectorf& operator+=(const VOKMathVectorf& v) {
         x += v.x, y += v.y, z += v.z;
         return *this;
     }
+    /// Subtracts v, component by component.
     VOKMathVectorf& operator-=(const VOKMathVectorf& v) {
         x -= v.x, y -= v.y, z -= v.z;
         return *this;
     }
+    /// Scales every component by s.
     VOKMathVectorf& operator*=(float s) {
         x *= s, y *= s, z *= s;
         return *this;
     }
 };
 
+/// Sum, difference, opposite and product by a scalar, component by component.
+///@{
 inline VOKMathVectorf operator+(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
@@ -41,11 +51,12 @@ inline VOKMathVectorf operator*(const VOKMathVectorf& v, float s) {
 inline VOKMathVectorf operator*(float s, const VOKMathVectorf& v) {
     return {s * v.x, s * v.y, s * v.z};
 }
-// Dot product, in float.
+///@}
+/// Dot product, in float.
 inline float operator*(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-// Cross product.
+/// Cross product.
 inline VOKMathVectorf operator^(const VOKMathVectorf& a, const VOKMathVectorf& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }

@@ -1,20 +1,21 @@
 #pragma once
-// A named settings repository: flat keys, each holding one string, 32-bit float or 32-bit int.
-//
-// Each repository is the TOML file <directory>/<name>.toml, one top-level key per entry, its
-// TOML type giving the kind; a person may read and edit it. The directory is the one given to
-// SetStorageDirectory, else VOK_SETTINGS_DIR, else $XDG_CONFIG_HOME/vok or $HOME/.config/vok
-// (Linux) or %APPDATA%\VOK (Windows); it is looked up when a repository is opened and created
-// on the first save. GetRepository gives the same object for the same name for the life of the
-// process (until CloseAll); the file is parsed once, on that first open.
-//
-// Writes change the open repository; SaveRepository makes them persistent. It locks
-// <name>.toml.lock beside the file, reads the file as it is now, applies the keys this process
-// changed since its last successful save, and renames a flushed temporary file over the old one:
-// keys written by other processes are kept, and a failure leaves the old file whole.
-//
-// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
-// Used from one thread.
+/// \class VOKSettingRepository
+/// A named settings repository: flat keys, each holding one string, 32-bit float or 32-bit int.
+///
+/// Each repository is the TOML file `<directory>/<name>.toml`, one top-level key per entry, its
+/// TOML type giving the kind; a person may read and edit it. The directory is the one given to
+/// SetStorageDirectory, else VOK_SETTINGS_DIR, else $XDG_CONFIG_HOME/vok or $HOME/.config/vok
+/// (Linux) or `%APPDATA%\VOK` (Windows); it is looked up when a repository is opened and created
+/// on the first save. GetRepository gives the same object for the same name for the life of the
+/// process (until CloseAll); the file is parsed once, on that first open.
+///
+/// Writes change the open repository; SaveRepository makes them persistent. It locks
+/// `<name>.toml.lock` beside the file, reads the file as it is now, applies the keys this process
+/// changed since its last successful save, and renames a flushed temporary file over the old one:
+/// keys written by other processes are kept, and a failure leaves the old file whole.
+///
+/// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
+/// Used from one thread.
 
 #include "VOKHostExport.h"
 #include "VOKString.h"
@@ -23,61 +24,66 @@ class VOKISysSettingController;
 
 class VOKHOST_EXPORT VOKSettingRepository {
 public:
+    /// The access asked of GetRepository (accepted, not otherwise used).
     enum AccessType { ReadAccess = 0, ReadWriteAccess = 1 };
 
-    // The repository of that name, or null when it is unavailable: a name that is not 1 to 64
-    // characters of A-Z a-z 0-9 _ - (checked before any file is touched), a file that cannot be
-    // read or does not parse (left as it is, and tried again at the next call), no storage
-    // directory, or SetUnavailable; GetLastProblem then says why. A missing file is an empty
-    // repository. The other arguments are accepted and not otherwise used.
+    /// The repository of that name, or null when it is unavailable: a name that is not 1 to 64
+    /// characters of A-Z a-z 0-9 _ - (checked before any file is touched), a file that cannot be
+    /// read or does not parse (left as it is, and tried again at the next call), no storage
+    /// directory, or SetUnavailable; GetLastProblem then says why. A missing file is an empty
+    /// repository. The other arguments are accepted and not otherwise used.
     static VOKSettingRepository* GetRepository(const char* name, int options, AccessType access,
                                                VOKISysSettingController* controller);
 
-    // Reads return 1 when the key holds a value of the asked kind and it was copied into the
-    // destination; otherwise 0 and the destination is untouched: a null or empty key or
-    // destination, a missing key, another kind, an integer outside 32 bits, a float whose value
-    // rounds beyond the largest float, a string holding a zero byte.
-    // Numbers are read and written one at a time: count must be 1.
+    /// Reads return 1 when the key holds a value of the asked kind and it was copied into the
+    /// destination; otherwise 0 and the destination is untouched: a null or empty key or
+    /// destination, a missing key, another kind, an integer outside 32 bits, a float whose value
+    /// rounds beyond the largest float, a string holding a zero byte.
+    /// Numbers are read and written one at a time: count must be 1.
+    ///@{
     long ReadSetting(const char* key, VOKString* value);
     long ReadSetting(const char* key, float* values, long count);
     long ReadSetting(const char* key, int* values, long count);
+    ///@}
 
-    // Writes create or replace the entry and return 1; 0 stores nothing (a null or empty key,
-    // a null source, count other than 1, a key or text that is not valid UTF-8, or a key named
-    // to FailWritesOfKey). Any key text is allowed; the file quotes it as needed.
+    /// Writes create or replace the entry and return 1; 0 stores nothing (a null or empty key,
+    /// a null source, count other than 1, a key or text that is not valid UTF-8, or a key named
+    /// to FailWritesOfKey). Any key text is allowed; the file quotes it as needed.
+    ///@{
     long WriteSetting(const char* key, VOKString* value, int flags);
     long WriteSetting(const char* key, float* values, long count, int flags);
     long WriteSetting(const char* key, int* values, long count, int flags);
+    ///@}
 
-    // Persists the writes made since the last successful save: 1 on success, 0 on failure, in
-    // which case the file stays as it was (also when it no longer parses), the writes stay
-    // pending for the next save and GetLastProblem says why. With nothing to persist, the file
-    // is not touched. Temporary files a killed saver left behind are removed.
+    /// Persists the writes made since the last successful save: 1 on success, 0 on failure, in
+    /// which case the file stays as it was (also when it no longer parses), the writes stay
+    /// pending for the next save and GetLastProblem says why. With nothing to persist, the file
+    /// is not touched. Temporary files a killed saver left behind are removed.
     long SaveRepository(const char* unused);
 
     // Controls for tests and tools.
-    // Where repositories opened from now on live (UTF-8); null or empty goes back to the
-    // default directory. Repositories already open keep their file.
+    /// Where repositories opened from now on live (UTF-8); null or empty goes back to the
+    /// default directory. Repositories already open keep their file.
     static void SetStorageDirectory(const char* directory);
-    // Forgets every open repository (unsaved writes are dropped; pointers given out before are
-    // no longer valid) and the last problem; the next GetRepository reads storage afresh, as a
-    // new process would.
+    /// Forgets every open repository (unsaved writes are dropped; pointers given out before are
+    /// no longer valid) and the last problem; the next GetRepository reads storage afresh, as a
+    /// new process would.
     static void CloseAll();
-    // While nonzero, GetRepository answers null.
+    /// While nonzero, GetRepository answers null.
     static void SetUnavailable(int unavailable);
-    // From now on, WriteSetting of exactly this key returns 0 and stores nothing.
+    /// From now on, WriteSetting of exactly this key returns 0 and stores nothing.
     static void FailWritesOfKey(const char* key);
-    // While nonzero, SaveRepository fails and persists nothing.
+    /// While nonzero, SaveRepository fails and persists nothing.
     static void FailSaves(int fail);
-    // Undoes SetUnavailable, FailWritesOfKey and FailSaves (not SetStorageDirectory).
+    /// Undoes SetUnavailable, FailWritesOfKey and FailSaves (not SetStorageDirectory).
     static void ClearInjectedFaults();
-    // One line naming the last reason a repository was unavailable or a save failed (for a
-    // file that does not parse: its path, line and column); empty when none since CloseAll.
-    // Valid until the next call of this class.
+    /// One line naming the last reason a repository was unavailable or a save failed (for a
+    /// file that does not parse: its path, line and column); empty when none since CloseAll.
+    /// Valid until the next call of this class.
     static const char* GetLastProblem();
-    // The directory (UTF-8) that repositories opened from now on live in: the one set with
-    // SetStorageDirectory, else the default; empty when no default can be found. Valid until the
-    // next call of this class.
+    /// The directory (UTF-8) that repositories opened from now on live in: the one set with
+    /// SetStorageDirectory, else the default; empty when no default can be found. Valid until the
+    /// next call of this class.
     static const char* GetStorageDirectory();
 
     VOKSettingRepository(const VOKSettingRepository&) = delete;

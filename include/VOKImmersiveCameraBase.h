@@ -1,5 +1,6 @@
 #pragma once
-// Every exported facility of the library.
+/// \file
+/// Every exported facility of the library.
 
 #include "VOKImmersiveCameraBaseMarker.h"
 #include "VOKImmersiveCameraBaseVersion.h"

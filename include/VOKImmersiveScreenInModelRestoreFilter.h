@@ -1,6 +1,6 @@
 #pragma once
-// Restore filter of type ScreenInModelFilter: the screen comes back to the snap's screen position
-// and orientation.
+/// Restore filter of type ScreenInModelFilter: the screen comes back to the snap's screen position
+/// and orientation.
 
 #include "VOKImmersiveCameraBaseExport.h"
 #include "VOKImmersiveRestoreFilter.h"
@@ -9,10 +9,13 @@ class VOKIMMERSIVECAMERABASE_EXPORT VOKImmersiveScreenInModelRestoreFilter
     : public VOKImmersiveRestoreFilter {
 public:
     VOKImmersiveScreenInModelRestoreFilter();
+    /// Copies the base part; a filter holds nothing else.
+    ///@{
     VOKImmersiveScreenInModelRestoreFilter(const VOKImmersiveScreenInModelRestoreFilter& other);
     VOKImmersiveScreenInModelRestoreFilter& operator=(
         const VOKImmersiveScreenInModelRestoreFilter& other);
+    ///@}
     ~VOKImmersiveScreenInModelRestoreFilter() override;
 
-    VOKImmersiveRestoreFilterType GetType() override;  // ScreenInModelFilter
+    VOKImmersiveRestoreFilterType GetType() override;  ///< ScreenInModelFilter
 };

@@ -1,8 +1,8 @@
 #pragma once
-// Where the library asks whether a viewer is head-tracked and where the user's head stands.
-// Normal mode (odt mode 0) passes both questions to the host viewer's tracking. Odt mode
-// (nonzero) answers from state a caller has set: a tracking flag, a head matrix in model and a
-// scale, and never consults the viewer.
+/// Where the library asks whether a viewer is head-tracked and where the user's head stands.
+/// Normal mode (odt mode 0) passes both questions to the host viewer's tracking. Odt mode
+/// (nonzero) answers from state a caller has set: a tracking flag, a head matrix in model and a
+/// scale, and never consults the viewer.
 
 #include "VOK3DViewer.h"
 #include "VOK4x4Matrix.h"
@@ -12,33 +12,37 @@
 
 class VOKIMMERSIVECAMERABASE_EXPORT VOKTrackingServices {
 public:
-    // Odt mode as given, tracking flag 0, identity head matrix, scale 1 (no scaling).
+    /// Odt mode as given, tracking flag 0, identity head matrix, scale 1 (no scaling).
     VOKTrackingServices(int odtMode = 0);
+    /// Copies the mode, the tracking flag, the head matrix and the scale.
+    ///@{
     VOKTrackingServices(const VOKTrackingServices& other);
     VOKTrackingServices& operator=(const VOKTrackingServices& other);
+    ///@}
     virtual ~VOKTrackingServices();
 
-    // Stored unchanged; the other fields stay.
+    /// Stored unchanged; the other fields stay.
     void SetOdtMode(int odtMode);
-    int GetOdtMode();
-    // Only while Odt mode is on; ignored otherwise.
+    int GetOdtMode();  ///< The Odt mode; nonzero is on.
+    /// Only while Odt mode is on; ignored otherwise.
     void SetTrackingInOdtMode(int tracking);
-    int GetTrackingInOdtMode();
+    int GetTrackingInOdtMode();  ///< The tracking flag answered in Odt mode.
 
-    // The head setters act in either mode; what they store is answered in Odt mode only.
+    /// The head setters act in either mode; what they store is answered in Odt mode only.
     void SetHeadMatrixInModel(VOK4x4Matrix head);
-    // The head's x, y, z axes go to i, j, k and its origin to t.
+    /// The head's x, y, z axes go to i, j, k and its origin to t.
     void SetHeadMatrixInModel(const VOKMathVectorf& i, const VOKMathVectorf& j,
                               const VOKMathVectorf& k, const VOKMathVectorf& t);
+    /// The scale from virtual to real units that goes with the head matrix.
     void SetHeadMatrixInModelScale(float scale);
-    // The translation becomes t; the linear part stays.
+    /// The translation becomes t; the linear part stays.
     void SetHeadMatrixInModelTranslation(const VOKMathVectorf& t);
 
-    // Odt mode: the stored matrix and scale, and 0; the viewer is not used and may be null.
-    // Normal mode: the host's GetTrackingHeadMatrixInModel with the same arguments.
+    /// Odt mode: the stored matrix and scale, and 0; the viewer is not used and may be null.
+    /// Normal mode: the host's GetTrackingHeadMatrixInModel with the same arguments.
     HRESULT GetHeadMatrixInModel(VOK3DViewer* viewer, VOK4x4Matrix& matrix, float& scale);
-    // Odt mode: the stored tracking flag as it is. Normal mode: 1 when the viewer is not null
-    // and its viewpoint follows a tracked head, else 0. Nonzero means tracked.
+    /// Odt mode: the stored tracking flag as it is. Normal mode: 1 when the viewer is not null
+    /// and its viewpoint follows a tracked head, else 0. Nonzero means tracked.
     int IsViewpointTracking(VOK3DViewer* viewer);
 
 private:
