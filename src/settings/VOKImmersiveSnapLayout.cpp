@@ -105,6 +105,18 @@ Layout::SlotState StateOf(Layout::SlotReport& report) {
 }
 }  // namespace
 
+// The constants are defined here as well, so that the Windows DLL exports them with the class: a
+// caller that binds one to a reference (a test's EXPECT_EQ, std::min) then finds it to import.
+constexpr const char* VOKImmersiveSnapLayout::kRepositoryName;
+constexpr const char* VOKImmersiveSnapLayout::kLastSnapIdKey;
+constexpr int VOKImmersiveSnapLayout::kSlotCount;
+constexpr int VOKImmersiveSnapLayout::kEntryCount;
+constexpr int VOKImmersiveSnapLayout::kFloatCount;
+constexpr int VOKImmersiveSnapLayout::kNameEntry;
+constexpr int VOKImmersiveSnapLayout::kCommentEntry;
+constexpr int VOKImmersiveSnapLayout::kFirstFloatEntry;
+constexpr int VOKImmersiveSnapLayout::kFilterTypeEntry;
+
 const VOKImmersiveSnapLayout::Entry* VOKImmersiveSnapLayout::GetEntry(int entry) {
     return entry >= 0 && entry < kEntryCount ? &kEntries[entry] : nullptr;
 }

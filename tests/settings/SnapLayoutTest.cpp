@@ -194,7 +194,8 @@ TEST_F(SnapLayoutTest, NeverWrittenStoredAndClearedSlots) {
 TEST_F(SnapLayoutTest, ValuesComeInTheOrderOfTheFloatNames) {
     const VOKImmersiveSnap snap = Sample();
     ASSERT_EQ(Save(snap), S_OK);
-    const float* f = Inspect().values.floats;
+    const Layout::SlotReport report = Inspect();
+    const float* f = report.values.floats;
     EXPECT_THAT(VOKMathVectorf(f[Layout::UserX], f[Layout::UserY], f[Layout::UserZ]),
                 IsSameVector(snap._userPositionInModel));
     EXPECT_THAT(VOKMathVectorf(f[Layout::ScreenX], f[Layout::ScreenY], f[Layout::ScreenZ]),
@@ -412,7 +413,8 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
 
     // The manager's load builds each orientation with the same function from the stored angles.
     ASSERT_EQ(Save(Sample()), S_OK);
-    const float* f = Inspect().values.floats;
+    const Layout::SlotReport report = Inspect();
+    const float* f = report.values.floats;
     VOKImmersiveSnap* loaded = nullptr;
     VOKImmersiveRestoreFilter* loadedFilter = nullptr;
     VOKString name, comment;

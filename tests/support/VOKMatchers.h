@@ -89,12 +89,12 @@ public:
             const double d = std::fabs(actual[axis] - expected_[axis]);
             if (!(d <= off)) worst = axis, off = d;  // a NaN difference is the worst
         }
-        const bool near = off <= tolerance_;
+        const bool within = off <= tolerance_;
         *listener << "which is off by " << ShowOff(off, expected_[worst]) << " in "
                   << "xyz"[worst] << " (" << Show(actual[worst]) << " against "
-                  << Show(expected_[worst]) << (near ? "), within " : "), more than ")
+                  << Show(expected_[worst]) << (within ? "), within " : "), more than ")
                   << Show(tolerance_);
-        return near;
+        return within;
     }
     void DescribeTo(std::ostream* os) const {
         *os << "is within " << Show(tolerance_) << " of " << Show(expected_)
