@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "VOKChildProcess.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKManagerFixture.h"
+#include "VOKMatchers.h"
 
+using voktest::IsSameVector;
 using SecondProcessTest = voktest::ManagerFixture;
 
 TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
@@ -16,7 +18,7 @@ TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
     VOKString name, comment;
     ASSERT_EQ(fresh.GetSettingsImmersiveSnap(4, &snap, &filter, name, comment), S_OK);
     EXPECT_EQ(filter->GetType(), PointOfInterestFilter);
-    EXPECT_TRUE(voktest::Same(snap->_userPositionInModel, VOKMathVectorf(1, 2, 3)));
+    EXPECT_THAT(snap->_userPositionInModel, IsSameVector(VOKMathVectorf(1, 2, 3)));
     EXPECT_STREQ(name.CastToCharPtr(), "from the child");
     snap->Release();
     filter->Release();
