@@ -166,8 +166,9 @@ bool ViewerControls::HandleDrag(const osgGA::GUIEventAdapter& event) {
     _lastY = y;
     const unsigned buttons = event.getButtonMask();
     if (buttons & osgGA::GUIEventAdapter::LEFT_MOUSE_BUTTON) {
-        // A drag across the whole window turns half a turn, along it moves 4 real units.
-        _viewer.TurnModel(dx * 1.5707964f);
+        // A drag across the whole window turns the model half a turn, the part in front
+        // following the pointer; one up the whole window brings it 4 real units nearer.
+        _viewer.TurnModel(-dx * 1.5707964f);
         _viewer.MoveModel({0, 0, dy * 2.0f});
     } else if (buttons & osgGA::GUIEventAdapter::RIGHT_MOUSE_BUTTON) {
         _viewer.MoveHead(
