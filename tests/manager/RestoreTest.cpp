@@ -17,16 +17,14 @@ using voktest::Tracking;
 using Calls = std::vector<std::string>;
 
 namespace {
-// A caller's own filter, of any type number.
+// A caller's own filter, of any type number, held as the enumeration: any int is a value of it.
 class NumberedFilter : public VOKImmersiveRestoreFilter {
 public:
-    explicit NumberedFilter(int type) : type_(type) {}
-    VOKImmersiveRestoreFilterType GetType() override {
-        return static_cast<VOKImmersiveRestoreFilterType>(type_);
-    }
+    explicit NumberedFilter(int type) : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
+    VOKImmersiveRestoreFilterType GetType() override { return type_; }
 
 private:
-    int type_;
+    VOKImmersiveRestoreFilterType type_;
 };
 
 // Passes when every value of the viewpoint is exactly as before; tells the first that is not.
