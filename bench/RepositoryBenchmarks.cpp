@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,17 +20,22 @@
 
 #include "BenchSupport.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKSettingRepository.h"
 
 namespace {
+using Layout = VOKImmersiveSnapLayout;
+// Every entry of a file holding all slots and the last snap identifier.
+constexpr int kFileEntries = Layout::kSlotCount * Layout::kEntryCount + 1;
+
 std::string Directory() {
     const char* directory = std::getenv("VOK_SETTINGS_DIR");
     return directory ? directory : ".";
 }
 std::string SettingsFile() {
-    return Directory() + "/ImmersiveSnap.toml";
+    return Directory() + "/" + Layout::kRepositoryName + ".toml";
 }
 
 // A snap as a viewer in a room would capture it.
@@ -56,7 +62,7 @@ bool TenSlotsStored() {
         VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
         if (!manager) return false;
         VOKImmersiveViewpointRestoreFilter filter;
-        for (int index = 1; index <= VOKImmersiveSnapManager::GetMaxSnapInSettings(); ++index) {
+        for (int index = 1; index <= Layout::kSlotCount; ++index) {
             VOKImmersiveSnap snap = RoomSnap(index);
             VOKString name(("Room view " + std::to_string(index)).c_str());
             VOKString comment("Captured at the wall screen, head tracked, before the review");
@@ -86,10 +92,11 @@ void Scan_VOK(benchmark::State& state) {
         VOKSettingRepository::CloseAll();
         VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
         found = 0;
-        for (int index = 1; index <= 10; ++index) found += manager->IsSnapAtIndex(index) == S_OK;
+        for (int index = 1; index <= Layout::kSlotCount; ++index)
+            found += manager->IsSnapAtIndex(index) == S_OK;
         delete manager;
     });
-    if (found != 10) state.SkipWithError("the scan did not find the ten slots");
+    if (found != Layout::kSlotCount) state.SkipWithError("the scan did not find the ten slots");
 }
 
 void Scan_Toml(benchmark::State& state) {
@@ -104,7 +111,7 @@ void Scan_Toml(benchmark::State& state) {
         keys = result ? result.table().size() : 0;
         benchmark::DoNotOptimize(keys);
     }
-    if (keys != 161) state.SkipWithError("toml++ did not read the 161 entries");
+    if (keys != std::size_t(kFileEntries)) state.SkipWithError("toml++ did not read every entry");
     state.counters["file bytes"] = double(FileText(path).size());
 }
 
@@ -170,23 +177,7 @@ void Save_BareRecipe(benchmark::State& state, bool withParse) {
     if (!ok) state.SkipWithError("the bare recipe failed");
 }
 
-// The keys of the sixteen entries of a slot.
-std::vector<std::string> SlotKeys(int index) {
-    const std::string i = std::to_string(index);
-    std::vector<std::string> keys = {"NameOfSnap" + i, "Comment" + i};
-    for (const char* group : {"UserPositionInModel", "UserOrientationInModel",
-                              "ScreenPositionInModel", "ScreenInModelOrientation"}) {
-        const bool position = std::string(group).find("Position") != std::string::npos;
-        for (const char* suffix : position ? std::vector<const char*>{"_X", "_Y", "_Z"}
-                                           : std::vector<const char*>{"_H", "_P", "_R"})
-            keys.push_back(group + i + suffix);
-    }
-    keys.push_back("ScaleFromVirtualToReal" + i);
-    keys.push_back("TypeOfFilter" + i);
-    return keys;
-}
-
-// One table of the 161 entries, as the settings file holds them.
+// One table of every entry of the settings file, as the file holds them.
 class SqliteSlots {
 public:
     SqliteSlots(const std::string& path, const char* journal) {
@@ -209,13 +200,14 @@ public:
         }
         sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(insert);
-        // The sixteen entries of slot 4, with the values the file holds.
-        for (const std::string& key : SlotKeys(4)) {
+        // The sixteen entries of slot 4, of the kinds of the layout, with the values the file
+        // holds.
+        for (int entry = 0; entry < Layout::kEntryCount; ++entry) {
+            const std::string key = Layout::Key(entry, 4).CastToCharPtr();
             const toml::node* node = file.table().get(key);
             if (!node) return;
-            Entry e{key, 1, {}, node->value_or(0.0), 0};
-            if (const auto* text = node->as_string()) e.kind = 0, e.text = text->get();
-            if (const auto* integer = node->as_integer()) e.kind = 2, e.integer = integer->get();
+            Entry e{key, Layout::GetEntry(entry)->kind, node->value_or(std::string()),
+                    node->value_or(0.0), node->value_or(std::int64_t(0))};
             _slot.push_back(e);
         }
         sqlite3_prepare_v2(_db, "UPDATE settings SET value = ? WHERE key = ?", -1, &_update,
@@ -225,14 +217,14 @@ public:
         sqlite3_finalize(_update);
         sqlite3_close(_db);
     }
-    bool Ready() const { return _update && _slot.size() == 16; }
+    bool Ready() const { return _update && _slot.size() == std::size_t(Layout::kEntryCount); }
     // The sixteen updates in one transaction.
     bool UpdateSlot() {
         bool ok = sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const Entry& e : _slot) {
-            if (e.kind == 0)
+            if (e.kind == Layout::StringKind)
                 sqlite3_bind_text(_update, 1, e.text.c_str(), int(e.text.size()), SQLITE_STATIC);
-            else if (e.kind == 1)
+            else if (e.kind == Layout::FloatKind)
                 sqlite3_bind_double(_update, 1, e.number);
             else
                 sqlite3_bind_int64(_update, 1, e.integer);
@@ -246,7 +238,7 @@ public:
 private:
     struct Entry {
         std::string key;
-        int kind;  // 0 text, 1 float, 2 integer
+        Layout::Kind kind;
         std::string text;
         double number;
         std::int64_t integer;

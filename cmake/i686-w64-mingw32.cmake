@@ -20,9 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 
-# No MinGW runtime DLLs need to sit beside ours.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
+# The GCC runtime is linked as DLLs, never statically: the top-level CMakeLists.txt ships them
+# beside ours, so that exceptions cross from one module to another.
 
 find_program(VOK_WINE NAMES wine wine-stable)
 if(VOK_WINE)

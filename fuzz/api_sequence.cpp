@@ -2,8 +2,8 @@
 // the last identifier, with arbitrary indices, names, floats and injected faults (the host's
 // controls, failed allocations, and any file-system call of a save failing once or for good).
 // Checks the library's promises as it goes: only the three statuses, the last identifier read
-// back as stored, the occupancy table agreeing with what a fresh scan finds, and no base object
-// left behind.
+// back as stored, the occupancy table agreeing with what a fresh scan finds (a failed save or
+// removal puts its index back), and no base object left behind.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
     if (!manager) std::abort();
 
-    bool faultsInjected = false;
+    // A failed directory flush follows the rename: that save's file is in place though the save
+    // failed, until a later save writes what the library put back.
+    bool renamedThoughFailed = false;
     bool unavailable = false;
     int lastStored = 0;  // the last identifier a read must give
     {
@@ -139,11 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case 2: {
                     VOKString name(in.Text().c_str()), comment(in.Text().c_str());
-                    // Refused text fails its write and leaves a mixture, as an injected fault does.
-                    if (!IsUtf8(name.CastToCharPtr()) || !IsUtf8(comment.CastToCharPtr()))
-                        faultsInjected = true;
-                    Check(manager->SetSettingsImmersiveSnap(in.Index(), &snap, &filter, name,
-                                                            comment));
+                    const int index = in.Index();
+                    const HRESULT status =
+                        manager->SetSettingsImmersiveSnap(index, &snap, &filter, name, comment);
+                    Check(status);
+                    // Text that is not UTF-8 is refused before anything is written.
+                    if (status == S_OK &&
+                        (!IsUtf8(name.CastToCharPtr()) || !IsUtf8(comment.CastToCharPtr())))
+                        std::abort();
                     break;
                 }
                 case 3: {
@@ -179,7 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 case 7: {  // inject a fault
-                    faultsInjected = true;
                     const std::uint8_t kind = in.Byte() % 5;
                     if (kind == 0) VOKSettingRepository::FailSaves(1);
                     if (kind == 1) {
@@ -195,6 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         gFailingCall = call % 12;
                         gFailForGood = call & 0x80;
                         VOKSettingFileSystem::SetHook(&FailCall);
+                        if (gFailingCall ==
+                            static_cast<int>(VOKSettingFileSystem::Call::SyncDirectory))
+                            renamedThoughFailed = true;
                     }
                     break;
                 }
@@ -213,8 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VOKSettingRepository::ClearInjectedFaults();
     VOKBaseUnknown::FailNextAllocations(0);
     VOKSettingFileSystem::SetHook(nullptr);
-    // With faults, the table may rightly disagree with storage (a failed clear keeps the mark).
-    if (!faultsInjected) CheckOccupancyAgainstAFreshScan(manager);
+    if (!renamedThoughFailed) CheckOccupancyAgainstAFreshScan(manager);
     delete manager;
     if (VOKBaseUnknown::GetLiveObjectCount() != liveAtStart) std::abort();
     return 0;

@@ -52,9 +52,13 @@ public:
     void ExtractHPR(VOKMathDirectionf d1, VOKMathDirectionf d2, VOKMathDirectionf d3,
                     float& heading, float& pitch, float& roll);
 
-    /// Stores snap, the filter's type, name (not empty) and comment at index, saves the
-    /// repository and marks the index occupied. E_FAIL when a write or the save fails; the
-    /// occupancy entry then keeps its value.
+    /// Stores snap, the filter's type (any int GetType returns), name (not empty) and comment at
+    /// index, saves the repository and marks the index occupied. E_FAIL, before GetType is called
+    /// or anything is written, when the name or the comment is not UTF-8 or holds a zero byte.
+    /// E_FAIL when a write or the save fails: the index is put back, in the open repository, to
+    /// what it held (an index that held no snap is left holding none, its name emptied if entries
+    /// had to be filled), so that neither this process nor a later one finds a mixture of two
+    /// snaps there; the occupancy entry keeps its value.
     HRESULT SetSettingsImmersiveSnap(int index, VOKImmersiveSnap* snap,
                                      VOKImmersiveRestoreFilter* filter, VOKString& name,
                                      VOKString& comment);
@@ -63,7 +67,9 @@ public:
     HRESULT GetSettingsImmersiveSnap(int index, VOKImmersiveSnap** snap,
                                      VOKImmersiveRestoreFilter** filter, VOKString& name,
                                      VOKString& comment);
-    /// Overwrites the index's entries with cleared values, saves, and marks the index free.
+    /// Overwrites the index's entries with cleared values, saves, and marks the index free. E_FAIL
+    /// when a write or the save fails: the index is put back as by a failed save, and the
+    /// occupancy entry keeps its value.
     HRESULT RemoveSettingsImmersiveSnap(int index);
     /// Stores identifier (0 or more) as the last snap identifier and saves.
     HRESULT SetSettingsLastImmersiveSnapId(int identifier);
@@ -76,7 +82,8 @@ private:
     VOKImmersiveSnapManager();
     // Wraps angle into (-pi, pi] by at most ten corrections of 2 pi.
     void KeepAngleInRange(float& angle);
-    // Writes the cleared values into the index's entries and saves; the table is not touched.
+    // Writes the cleared values into the index's entries and saves, putting the index back when a
+    // write or the save fails; the table is not touched.
     HRESULT CleanSettingsImmersiveSnap(int index);
     // Marks every index whose stored snap loads.
     void ScanSettings();

@@ -78,18 +78,14 @@ HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint
     return S_OK;
 }
 
-// Point of interest: the eye returns to the snap's head, and the screen is placed relative to
-// the snap's head pose as the present screen stands relative to the present head.
-HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
-                               float ratio, const VOK4x4Matrix& head) {
-    const VOKMathDirectionf* U = snap._userOrientationInModel;
-    VOKMathVectorf headTranslation;
-    head.GetTranslation(headTranslation);
-    const VOKMathPointf headPosition = VOKMathPointf(0, 0, 0) + headTranslation;
+// The present screen as a frame: right, up and back of the view, and, as origin, the centre
+// where the projection ray from the head meets the plane at focus along the view (one unit along
+// the ray when the projection lies in that plane).
+VOK4x4Matrix PresentScreen(VOK3DViewpoint& viewpoint, int tracked,
+                           const VOKMathPointf& headPosition) {
     const VOKMathDirectionf view = viewpoint.GetViewDirection();
     const VOKMathDirectionf projection = tracked ? viewpoint.GetProjectionDirection() : view;
     const float focus = viewpoint.GetFocusDistance();
-    const VOK4x4Matrix snapHead = Frame(U[0], U[1], -U[2], snap._userPositionInModel);
     const float d = VOKMathVectorf(projection) * VOKMathVectorf(view);
     const float t = AboveEpsilon(d) ? focus / d : 1.0f;
     const VOKMathPointf screenCentre = headPosition + t * projection;
@@ -97,14 +93,32 @@ HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& vie
     const VOKMathDirectionf currentView = viewpoint.GetViewDirection();
     const VOKMathDirectionf currentUp = viewpoint.GetViewUpDirection();
     const VOKMathDirectionf currentRight = viewpoint.GetViewRightDirection();
-    const VOK4x4Matrix currentScreen =
-        Frame(currentRight, currentUp, -currentView,
-              VOKMathVectorf(screenCentre.x, screenCentre.y, screenCentre.z));
-    VOK4x4Matrix relative = head * Inverse(currentScreen);
+    return Frame(currentRight, currentUp, -currentView,
+                 VOKMathVectorf(screenCentre.x, screenCentre.y, screenCentre.z));
+}
+
+// The screen placed relative to the snap's head pose as the present screen stands relative to
+// the present head, its offset scaled by ratio.
+VOK4x4Matrix ScreenAtSnapHead(const VOKImmersiveSnap& snap, const VOK4x4Matrix& head,
+                              const VOK4x4Matrix& presentScreen, float ratio) {
+    const VOKMathDirectionf* U = snap._userOrientationInModel;
+    const VOK4x4Matrix snapHead = Frame(U[0], U[1], -U[2], snap._userPositionInModel);
+    VOK4x4Matrix relative = head * Inverse(presentScreen);
     VOKMathVectorf offset;
     relative.GetTranslation(offset);
     relative.SetTranslation(offset * ratio, 1.0f);
-    const VOK4x4Matrix newScreen = Inverse(relative) * snapHead;
+    return Inverse(relative) * snapHead;
+}
+
+// Point of interest: the eye returns to the snap's head, and the screen is placed relative to
+// the snap's head pose as the present screen stands relative to the present head.
+HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
+                               float ratio, const VOK4x4Matrix& head) {
+    VOKMathVectorf headTranslation;
+    head.GetTranslation(headTranslation);
+    const VOKMathPointf headPosition = VOKMathPointf(0, 0, 0) + headTranslation;
+    const VOK4x4Matrix presentScreen = PresentScreen(viewpoint, tracked, headPosition);
+    const VOK4x4Matrix newScreen = ScreenAtSnapHead(snap, head, presentScreen, ratio);
     VOKMathDirectionf unusedRight, newUp, newBack;
     VOKMathPointf newCentre;
     newScreen.GetComponents(unusedRight, newUp, newBack, newCentre);

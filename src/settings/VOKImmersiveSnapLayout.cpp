@@ -1,6 +1,9 @@
 #include "VOKImmersiveSnapLayout.h"
 
+#include <algorithm>
+
 #include "VOKImmersiveSnapManager.h"
+#include "settings/VOKSnapSettingsLayout.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -24,16 +27,18 @@ const Layout::Entry kEntries[Layout::kEntryCount] = {
     {"TypeOfFilter", "", Layout::IntKind, "the restore filter type (0, 1 or 2)", "0"},
 };
 
-// One read of key as kind, into scratch destinations or into the report's values.
-bool ReadAs(VOKSettingRepository& repository, const char* key, Layout::Kind kind, VOKString* text,
-            float* number, int* whole) {
+// One read of key as kind into scratch destinations: whether it read.
+bool ReadsAs(VOKSettingRepository& repository, const char* key, Layout::Kind kind) {
+    VOKString text;
+    float number = 0.0f;
+    int whole = 0;
     switch (kind) {
         case Layout::StringKind:
-            return repository.ReadSetting(key, text) == 1;
+            return repository.ReadSetting(key, &text) == 1;
         case Layout::FloatKind:
-            return repository.ReadSetting(key, number, 1) == 1;
+            return repository.ReadSetting(key, &number, 1) == 1;
         case Layout::IntKind:
-            return repository.ReadSetting(key, whole, 1) == 1;
+            return repository.ReadSetting(key, &whole, 1) == 1;
     }
     return false;
 }
@@ -41,11 +46,8 @@ bool ReadAs(VOKSettingRepository& repository, const char* key, Layout::Kind kind
 // The kind other than own that the entry reads as, tried string, integer, float; false when none.
 bool OtherKind(VOKSettingRepository& repository, const char* key, Layout::Kind own,
                Layout::Kind& held) {
-    VOKString text;
-    float number = 0.0f;
-    int whole = 0;
     for (Layout::Kind kind : {Layout::StringKind, Layout::IntKind, Layout::FloatKind}) {
-        if (kind != own && ReadAs(repository, key, kind, &text, &number, &whole)) {
+        if (kind != own && ReadsAs(repository, key, kind)) {
             held = kind;
             return true;
         }
@@ -53,13 +55,67 @@ bool OtherKind(VOKSettingRepository& repository, const char* key, Layout::Kind o
     return false;
 }
 
+// Names a fault of an entry; the first fault of a slot is the one the report keeps.
 void Fault(Layout::SlotReport& report, int entry, Layout::Problem problem, Layout::Kind held) {
-    if (report.damagedEntry >= 0) return;  // the first fault is the one named
+    if (report.damagedEntry >= 0) return;
     report.damagedEntry = entry;
     report.problem = problem;
     report.heldKind = held;
 }
+
+// A report of a slot not yet read: no fault, the cleared values.
+void Reset(Layout::SlotReport& report) {
+    report.state = Layout::NeverWritten;
+    report.damagedEntry = -1;
+    report.problem = Layout::NoProblem;
+    report.heldKind = Layout::StringKind;
+    report.readCount = 0;
+    report.values.name = "";
+    report.values.comment = "";
+    for (float& f : report.values.floats) f = 0.0f;
+    report.values.floats[Layout::Scale] = 1.0f;
+    report.values.filterType = 0;
+}
+
+// Reads one entry as the manager's load does; when it does not read, tells whether it holds
+// another kind or nothing and names the fault. Whether the entry is there at all.
+bool InspectEntry(VOKSettingRepository& repository, int entry, int index,
+                  VOKSnapSettingsLayout::Values& reads, Layout::SlotReport& report) {
+    if (VOKSnapSettingsLayout::ReadEntry(repository, entry, index, reads) == 1) {
+        ++report.readCount;
+        return true;
+    }
+    const VOKString key = Layout::Key(entry, index);
+    Layout::Kind held = Layout::StringKind;
+    if (OtherKind(repository, key.CastToCharPtr(), Layout::GetEntry(entry)->kind, held)) {
+        Fault(report, entry, Layout::WrongKind, held);
+        return true;
+    }
+    Fault(report, entry, Layout::Missing, Layout::StringKind);
+    return false;
+}
+
+// The state of a slot some of whose entries are there, from its faults, filter type and name.
+Layout::SlotState StateOf(Layout::SlotReport& report) {
+    const int type = report.values.filterType;
+    if (type < 0 || type > 2)
+        Fault(report, Layout::kFilterTypeEntry, Layout::FilterTypeOutOfRange, Layout::IntKind);
+    if (report.damagedEntry >= 0) return Layout::Damaged;
+    return report.values.name.GetLengthInChar() == 0 ? Layout::Cleared : Layout::Stored;
+}
 }  // namespace
+
+// The constants are defined here as well, so that the Windows DLL exports them with the class: a
+// caller that binds one to a reference (a test's EXPECT_EQ, std::min) then finds it to import.
+constexpr const char* VOKImmersiveSnapLayout::kRepositoryName;
+constexpr const char* VOKImmersiveSnapLayout::kLastSnapIdKey;
+constexpr int VOKImmersiveSnapLayout::kSlotCount;
+constexpr int VOKImmersiveSnapLayout::kEntryCount;
+constexpr int VOKImmersiveSnapLayout::kFloatCount;
+constexpr int VOKImmersiveSnapLayout::kNameEntry;
+constexpr int VOKImmersiveSnapLayout::kCommentEntry;
+constexpr int VOKImmersiveSnapLayout::kFirstFloatEntry;
+constexpr int VOKImmersiveSnapLayout::kFilterTypeEntry;
 
 const VOKImmersiveSnapLayout::Entry* VOKImmersiveSnapLayout::GetEntry(int entry) {
     return entry >= 0 && entry < kEntryCount ? &kEntries[entry] : nullptr;
@@ -115,51 +171,20 @@ const char* VOKImmersiveSnapLayout::StateName(SlotState state) {
 HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, int index,
                                             SlotReport& report) {
     if (index < 1 || index > kSlotCount) return E_INVALIDARG;
-    report.state = NeverWritten;
-    report.damagedEntry = -1;
-    report.problem = NoProblem;
-    report.heldKind = StringKind;
-    report.readCount = 0;
-    report.values.name = "";
-    report.values.comment = "";
-    for (float& f : report.values.floats) f = 0.0f;
-    report.values.floats[Scale] = 1.0f;
-    report.values.filterType = 0;
-
+    Reset(report);
+    Values& values = report.values;
+    VOKSnapSettingsLayout::Values reads{&values.name, &values.comment, {}, values.filterType};
+    std::copy(values.floats, values.floats + kFloatCount, reads.floats);
     int present = 0;
-    for (int entry = 0; entry < kEntryCount; ++entry) {
-        const VOKString key = Key(entry, index);
-        const Kind kind = kEntries[entry].kind;
-        VOKString* text = entry == kNameEntry ? &report.values.name : &report.values.comment;
-        float* number = entry >= kFirstFloatEntry && entry < kFilterTypeEntry
-                            ? &report.values.floats[entry - kFirstFloatEntry]
-                            : nullptr;
-        if (ReadAs(repository, key.CastToCharPtr(), kind, text, number,
-                   &report.values.filterType)) {
-            ++report.readCount;
-            ++present;
-            continue;
-        }
-        Kind held = StringKind;
-        if (OtherKind(repository, key.CastToCharPtr(), kind, held)) {
-            ++present;
-            Fault(report, entry, WrongKind, held);
-        } else {
-            Fault(report, entry, Missing, StringKind);
-        }
-    }
+    for (int entry = 0; entry < kEntryCount; ++entry)
+        present += InspectEntry(repository, entry, index, reads, report) ? 1 : 0;
+    std::copy(reads.floats, reads.floats + kFloatCount, values.floats);
+    values.filterType = reads.filterType;
     if (present == 0) {
-        report.damagedEntry = -1;
-        report.problem = NoProblem;
+        Reset(report);
         return S_OK;
     }
-    const int type = report.values.filterType;
-    if (report.damagedEntry < 0 && (type < 0 || type > 2))
-        Fault(report, kFilterTypeEntry, FilterTypeOutOfRange, IntKind);
-    if (report.damagedEntry >= 0)
-        report.state = Damaged;
-    else
-        report.state = report.values.name.GetLengthInChar() == 0 ? Cleared : Stored;
+    report.state = StateOf(report);
     return S_OK;
 }
 

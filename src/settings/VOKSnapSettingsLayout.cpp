@@ -1,44 +1,37 @@
 #include "settings/VOKSnapSettingsLayout.h"
 
-#include "VOKImmersiveSnapLayout.h"
-
 namespace {
-using Layout = VOKSnapSettingsLayout;
+using Layout = VOKImmersiveSnapLayout;
+using Values = VOKSnapSettingsLayout::Values;
 
-// The string an entry holds: the name for the first entry, the comment for the second.
-VOKString* StringOf(Layout::Values& values, int entry) {
-    return entry == 0 ? values.name : values.comment;
+VOKString* StringOf(Values& values, int entry) {
+    return entry == Layout::kNameEntry ? values.name : values.comment;
 }
-// The float entries follow the two strings.
-float* FloatOf(Layout::Values& values, int entry) {
-    return &values.floats[entry - 2];
+float* FloatOf(Values& values, int entry) {
+    return &values.floats[entry - Layout::kFirstFloatEntry];
 }
 }  // namespace
 
-VOKString VOKSnapSettingsLayout::Key(int entry, int index) {
-    return VOKImmersiveSnapLayout::Key(entry, index);
-}
-
 VOKSettingRepository* VOKSnapSettingsLayout::OpenRepository() {
-    return VOKSettingRepository::GetRepository(VOKImmersiveSnapLayout::kRepositoryName, 0,
-                                               static_cast<VOKSettingRepository::AccessType>(1),
-                                               nullptr);
+    return VOKSettingRepository::GetRepository(
+        Layout::kRepositoryName, 0, static_cast<VOKSettingRepository::AccessType>(1), nullptr);
 }
 
 long VOKSnapSettingsLayout::WriteEntries(VOKSettingRepository& repository, int index,
                                          Values& values) {
     long sum = 0;
     for (int entry = 0; entry < kEntryCount; ++entry) {
-        const VOKString key = Key(entry, index);
-        switch (VOKImmersiveSnapLayout::GetEntry(entry)->kind) {
-            case VOKImmersiveSnapLayout::StringKind:
-                sum += repository.WriteSetting(key.CastToCharPtr(), StringOf(values, entry), 0);
+        const VOKString key = Layout::Key(entry, index);
+        const char* text = key.CastToCharPtr();
+        switch (Layout::GetEntry(entry)->kind) {
+            case Layout::StringKind:
+                sum += repository.WriteSetting(text, StringOf(values, entry), 0);
                 break;
-            case VOKImmersiveSnapLayout::FloatKind:
-                sum += repository.WriteSetting(key.CastToCharPtr(), FloatOf(values, entry), 1, 0);
+            case Layout::FloatKind:
+                sum += repository.WriteSetting(text, FloatOf(values, entry), 1, 0);
                 break;
-            case VOKImmersiveSnapLayout::IntKind:
-                sum += repository.WriteSetting(key.CastToCharPtr(), &values.filterType, 1, 0);
+            case Layout::IntKind:
+                sum += repository.WriteSetting(text, &values.filterType, 1, 0);
                 break;
         }
     }
@@ -49,19 +42,23 @@ long VOKSnapSettingsLayout::ReadEntries(VOKSettingRepository& repository, int in
                                         Values& values) {
     long sum = 0;
     for (int entry = 0; entry < kEntryCount; ++entry) {
-        const VOKString key = Key(entry, index);
-        switch (VOKImmersiveSnapLayout::GetEntry(entry)->kind) {
-            case VOKImmersiveSnapLayout::StringKind:
-                sum += repository.ReadSetting(key.CastToCharPtr(), StringOf(values, entry));
-                if (entry == 0 && values.name->GetLengthInChar() == 0) sum -= 1;
-                break;
-            case VOKImmersiveSnapLayout::FloatKind:
-                sum += repository.ReadSetting(key.CastToCharPtr(), FloatOf(values, entry), 1);
-                break;
-            case VOKImmersiveSnapLayout::IntKind:
-                sum += repository.ReadSetting(key.CastToCharPtr(), &values.filterType, 1);
-                break;
-        }
+        sum += ReadEntry(repository, entry, index, values);
+        if (entry == Layout::kNameEntry && values.name->GetLengthInChar() == 0) sum -= 1;
     }
     return sum;
+}
+
+long VOKSnapSettingsLayout::ReadEntry(VOKSettingRepository& repository, int entry, int index,
+                                      Values& values) {
+    const VOKString key = Layout::Key(entry, index);
+    const char* text = key.CastToCharPtr();
+    switch (Layout::GetEntry(entry)->kind) {
+        case Layout::StringKind:
+            return repository.ReadSetting(text, StringOf(values, entry));
+        case Layout::FloatKind:
+            return repository.ReadSetting(text, FloatOf(values, entry), 1);
+        case Layout::IntKind:
+            return repository.ReadSetting(text, &values.filterType, 1);
+    }
+    return 0;
 }

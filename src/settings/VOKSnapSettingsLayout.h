@@ -1,29 +1,26 @@
 #pragma once
-// The persisted layout of snaps in the settings repository "ImmersiveSnap": sixteen entries per
-// snap index, in the one order in which saving writes them, loading reads them and clearing
-// writes them (the public table of VOKImmersiveSnapLayout), and the "LastSnapId" entry.
+// The manager's reads and writes of a slot's sixteen entries, in the order and with the keys and
+// kinds of VOKImmersiveSnapLayout's table, and the one way every settings operation opens the
+// repository.
 
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKSettingRepository.h"
 #include "VOKString.h"
 
 class VOKSnapSettingsLayout {
 public:
-    static constexpr int kEntryCount = 16;
-    static constexpr int kFloatCount = 13;
-    static constexpr const char* kLastSnapIdKey = "LastSnapId";
+    static constexpr int kEntryCount = VOKImmersiveSnapLayout::kEntryCount;
+    static constexpr int kFloatCount = VOKImmersiveSnapLayout::kFloatCount;
+    static constexpr const char* kLastSnapIdKey = VOKImmersiveSnapLayout::kLastSnapIdKey;
 
     // The values of one index, in entry order: name and comment (the caller's strings), the
-    // thirteen floats (user position x, y, z; user heading, pitch, roll; screen position x, y, z;
-    // screen heading, pitch, roll; scale) and the filter type.
+    // thirteen floats in the order of VOKImmersiveSnapLayout::Float, and the filter type.
     struct Values {
         VOKString* name;
         VOKString* comment;
         float floats[kFloatCount];
         int filterType;
     };
-
-    // The key of an entry for a snap index: prefix, index digits, suffix.
-    static VOKString Key(int entry, int index);
 
     // Opens the repository as every settings operation does; null when it is unavailable.
     static VOKSettingRepository* OpenRepository();
@@ -32,4 +29,7 @@ public:
     // Reads all sixteen entries in order, whatever each returns, and adds their results; an
     // empty name, once read, takes 1 off the sum.
     static long ReadEntries(VOKSettingRepository& repository, int index, Values& values);
+    // One read of one entry as the kind the table gives it, into its place in values; the
+    // repository's result (1 when it read). An entry that does not read leaves values as it was.
+    static long ReadEntry(VOKSettingRepository& repository, int entry, int index, Values& values);
 };

@@ -10,6 +10,15 @@
 #include "VOKMathVector.h"
 
 namespace {
+// The angle of a table case against its exact value: about two double ulps at pi.
+constexpr double kTableCase = 1e-15;
+// Against the long-double reference: about two double ulps at 1, for each unit of the angle.
+constexpr double kReferencePerRadian = 4e-16;
+// The same angle from vectors of any length: about twenty double ulps at pi.
+constexpr double kAnyLength = 1e-14;
+// What an x87 build may hold above the double nearest pi, relative to pi.
+constexpr double kExcessPrecision = 1e-15;
+
 struct AngleCase {
     const char* what;
     VOKMathVector from, to, reference;
@@ -31,7 +40,7 @@ TEST(AngleTo, AnswersTheTableOfCases) {
         {"both null", null, null, z, 0.0},
     };
     for (const AngleCase& c : cases) {
-        EXPECT_NEAR(c.from.GetAngleTo(c.to, c.reference), c.expected, 1e-15) << c.what;
+        EXPECT_NEAR(c.from.GetAngleTo(c.to, c.reference), c.expected, kTableCase) << c.what;
     }
 }
 
@@ -57,7 +66,8 @@ TEST(AngleTo, AgreesWithALongDoubleReference) {
         const VOKMathVector reference(component(random), component(random), component(random));
         const double ours = a.GetAngleTo(b, reference);
         const double exact = double(ExactAngle(a, b));
-        ASSERT_NEAR(std::fabs(ours), exact, 4e-16 * (1.0 + exact)) << "sample " << sample;
+        ASSERT_NEAR(std::fabs(ours), exact, kReferencePerRadian * (1.0 + exact))
+            << "sample " << sample;
     }
 }
 
@@ -74,7 +84,7 @@ TEST(AngleTo, LengthsChangeNoAngle) {
         for (const double sa : scales) {
             for (const double sb : scales) {
                 const double angle = Scaled(a, sa).GetAngleTo(Scaled(b, sb), Scaled(reference, sb));
-                ASSERT_NEAR(angle, unscaled, 1e-14)
+                ASSERT_NEAR(angle, unscaled, kAnyLength)
                     << "sample " << sample << ", scales " << sa << " and " << sb;
             }
         }
@@ -101,7 +111,7 @@ TEST(AngleTo, FiniteInputNeverGivesNaN) {
         ASSERT_FALSE(std::isnan(angle)) << "sample " << sample;
         // An x87 build may hold the result of atan2 with excess precision, a hair above the
         // double nearest pi.
-        ASSERT_LE(std::fabs(angle), VOKPI * (1 + 1e-15));
+        ASSERT_LE(std::fabs(angle), VOKPI * (1 + kExcessPrecision));
     }
 }
 }  // namespace

@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
 
+#include "VOKMatchers.h"
 #include "VOKMathConstants.h"
 #include "VOKMathDirectionf.h"
 #include "VOKMathPointf.h"
 #include "VOKMathVector.h"
-#include "VOKTestSupport.h"
 
-using voktest::Near;
+using voktest::IsNearVector;
+using voktest::IsSameVector;
+using voktest::kFloatUlpAtOne;
 
 TEST(MathTest, EpsilonIsAFloatExactly) {
     EXPECT_EQ(double(float(VOKEpsilon)), VOKEpsilon);
@@ -21,24 +23,24 @@ TEST(MathTest, EpsilonIsAFloatExactly) {
 TEST(MathTest, VectorPointAndDirectionArithmetic) {
     const VOKMathVectorf a(1, 2, 3), b(4, -5, 6);
     EXPECT_EQ(a * b, 1 * 4 - 2 * 5 + 3 * 6);
-    EXPECT_TRUE(voktest::Same(a ^ b, VOKMathVectorf(27, 6, -13)));
-    EXPECT_TRUE(voktest::Same(2.0f * a, VOKMathVectorf(2, 4, 6)));
-    EXPECT_TRUE(voktest::Same(-a, VOKMathVectorf(-1, -2, -3)));
+    EXPECT_THAT(a ^ b, IsSameVector(VOKMathVectorf(27, 6, -13)));
+    EXPECT_THAT(2.0f * a, IsSameVector(VOKMathVectorf(2, 4, 6)));
+    EXPECT_THAT(-a, IsSameVector(VOKMathVectorf(-1, -2, -3)));
 
     const VOKMathPointf p(1, 1, 1), q(0, 1, 3);
-    EXPECT_TRUE(voktest::Same(p + a, VOKMathPointf(2, 3, 4)));
-    EXPECT_TRUE(voktest::Same(p - a, VOKMathPointf(0, -1, -2)));
-    EXPECT_TRUE(voktest::Same(p - q, VOKMathVectorf(1, 0, -2)));  // the vector from q to p
+    EXPECT_THAT(p + a, IsSameVector(VOKMathPointf(2, 3, 4)));
+    EXPECT_THAT(p - a, IsSameVector(VOKMathPointf(0, -1, -2)));
+    EXPECT_THAT(p - q, IsSameVector(VOKMathVectorf(1, 0, -2)));  // the vector from q to p
 
     const VOKMathDirectionf towards(q, VOKMathPointf(0, 4, 7));
-    EXPECT_TRUE(Near(towards, VOKMathVectorf(0, 0.6f, 0.8f), 1e-7));
+    EXPECT_THAT(towards, IsNearVector(VOKMathVectorf(0, 0.6f, 0.8f), kFloatUlpAtOne));
     const VOKMathDirectionf none(q, q);
-    EXPECT_TRUE(voktest::Same(none, VOKMathVectorf(0, 0, 0)));
+    EXPECT_THAT(none, IsSameVector(VOKMathVectorf(0, 0, 0)));
 
     VOKMathDirectionf d(0, 3, 4);
     d.Normalize();
-    EXPECT_TRUE(Near(d, VOKMathVectorf(0, 0.6f, 0.8f), 1e-7));
-    EXPECT_TRUE(voktest::Same(-d, VOKMathVectorf(-d.x, -d.y, -d.z)));
+    EXPECT_THAT(d, IsNearVector(VOKMathVectorf(0, 0.6f, 0.8f), kFloatUlpAtOne));
+    EXPECT_THAT(-d, IsSameVector(VOKMathVectorf(-d.x, -d.y, -d.z)));
     VOKMathPoint wide;
     VOKMathPointf(1.5f, -2, 0.1f).GetValue(wide);
     EXPECT_EQ(wide.z, double(0.1f));

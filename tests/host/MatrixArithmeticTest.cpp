@@ -11,6 +11,13 @@
 namespace {
 using Real = long double;
 
+// The inverse's entries against the general inverse: a few float ulps, the linear entries being
+// below 0.5 (2.5 ulps at 0.5) and the translations below 64 (2.6 ulps at 64).
+constexpr double kLinearEntry = 1.5e-7;
+constexpr double kTranslationEntry = 2e-5;
+// The general inverse keeps the last row 0 0 0 1 within long-double rounding.
+constexpr double kExactLastRow = 1e-15;
+
 // The 16 entries, row-major, of the 4x4 matrix with last row 0 0 0 1.
 struct Full {
     Real m[4][4];
@@ -80,11 +87,11 @@ TEST(MatrixArithmetic, InverseAgreesWithTheGeneralInverseWithinFloatRounding) {
         m.GetInvertedMatrix(inverse);
         const Full ours = ToFull(inverse);
         const Full exact = GeneralInverse(ToFull(m));
-        for (int c = 0; c < 4; ++c) ASSERT_NEAR(double(exact.m[3][c]), c == 3 ? 1.0 : 0.0, 1e-15);
+        for (int c = 0; c < 4; ++c)
+            ASSERT_NEAR(double(exact.m[3][c]), c == 3 ? 1.0 : 0.0, kExactLastRow);
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 4; ++c) {
-                // A few float ulps: linear entries are below 0.5, translations below 64.
-                const double tolerance = c == 3 ? 2e-5 : 1.5e-7;
+                const double tolerance = c == 3 ? kTranslationEntry : kLinearEntry;
                 ASSERT_NEAR(double(ours.m[r][c]), double(exact.m[r][c]), tolerance)
                     << "sample " << sample << ", row " << r << ", column " << c;
             }

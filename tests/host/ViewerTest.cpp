@@ -1,31 +1,29 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "VOK3DViewer.h"
-#include "VOKTestSupport.h"
+#include "VOKMatchers.h"
 #include "VOKViewerTracking.h"
 
-using voktest::Near;
+using voktest::IsNearVector;
+using voktest::IsSameVector;
+using voktest::kFloatChain;
+using voktest::kFloatRoundTrip;
 
 namespace {
-// right, up and -view: orthonormal and right-handed.
+// right, up and -view: orthonormal and right-handed, right x up giving -view.
 void ExpectFrame(VOK3DViewpoint& v) {
-    const VOKMathVectorf r = v.GetViewRightDirection(), u = v.GetViewUpDirection(),
-                         b = -VOKMathVectorf(v.GetViewDirection());
-    EXPECT_NEAR(r * r, 1, 1e-6);
-    EXPECT_NEAR(u * u, 1, 1e-6);
-    EXPECT_NEAR(b * b, 1, 1e-6);
-    EXPECT_NEAR(r * u, 0, 1e-6);
-    EXPECT_NEAR(u * b, 0, 1e-6);
-    EXPECT_TRUE(Near(r ^ u, b, 1e-6));
+    const voktest::Frame frame = voktest::FrameOf(v);
+    EXPECT_THAT(frame, voktest::IsOrthonormalFrame(kFloatChain));
+    EXPECT_THAT(frame.x ^ frame.y, IsNearVector(frame.z, kFloatChain));
 }
 }  // namespace
 
 TEST(ViewpointTest, DefaultsFormARightHandedFrame) {
     VOK3DViewpoint v;
-    EXPECT_TRUE(voktest::Same(v.GetViewDirection(), VOKMathVectorf(0, 0, -1)));
-    EXPECT_TRUE(voktest::Same(v.GetViewUpDirection(), VOKMathVectorf(0, 1, 0)));
-    EXPECT_TRUE(voktest::Same(v.GetViewRightDirection(), VOKMathVectorf(1, 0, 0)));
-    EXPECT_TRUE(voktest::Same(v.GetProjectionDirection(), v.GetViewDirection()));
+    EXPECT_THAT(v.GetViewDirection(), IsSameVector(VOKMathVectorf(0, 0, -1)));
+    EXPECT_THAT(v.GetViewUpDirection(), IsSameVector(VOKMathVectorf(0, 1, 0)));
+    EXPECT_THAT(v.GetViewRightDirection(), IsSameVector(VOKMathVectorf(1, 0, 0)));
+    EXPECT_THAT(v.GetProjectionDirection(), IsSameVector(v.GetViewDirection()));
     EXPECT_EQ(v.GetFocusDistance(), 1.0f);
     ExpectFrame(v);
 }
@@ -33,42 +31,45 @@ TEST(ViewpointTest, DefaultsFormARightHandedFrame) {
 TEST(ViewpointTest, SetEyeAndDirectionsNormalisesAndKeepsDirectionsOnBadInput) {
     VOK3DViewpoint v;
     v.SetEyeAndDirections({1, 2, 3}, {0, 5, 0}, {0, 1, 2});
-    EXPECT_TRUE(Near(v.GetViewDirection(), VOKMathVectorf(0, 1, 0)));
-    EXPECT_TRUE(Near(v.GetViewUpDirection(), VOKMathVectorf(0, 0, 1)));
-    EXPECT_TRUE(Near(v.GetViewRightDirection(), VOKMathVectorf(1, 0, 0)));
+    EXPECT_THAT(v.GetViewDirection(), IsNearVector(VOKMathVectorf(0, 1, 0), kFloatRoundTrip));
+    EXPECT_THAT(v.GetViewUpDirection(), IsNearVector(VOKMathVectorf(0, 0, 1), kFloatRoundTrip));
+    EXPECT_THAT(v.GetViewRightDirection(), IsNearVector(VOKMathVectorf(1, 0, 0), kFloatRoundTrip));
     ExpectFrame(v);
 
     v.SetEyeAndDirections({4, 4, 4}, {0, 0, 0}, {0, 0, 1});  // null view
     v.SetEyeAndDirections({5, 5, 5}, {0, 0, 2}, {0, 0, 1});  // up parallel to view
-    EXPECT_TRUE(voktest::Same(v.GetEyePosition(), VOKMathVectorf(5, 5, 5)));
-    EXPECT_TRUE(Near(v.GetViewDirection(), VOKMathVectorf(0, 1, 0)));
-    EXPECT_TRUE(Near(v.GetViewUpDirection(), VOKMathVectorf(0, 0, 1)));
+    EXPECT_THAT(v.GetEyePosition(), IsSameVector(VOKMathVectorf(5, 5, 5)));
+    EXPECT_THAT(v.GetViewDirection(), IsNearVector(VOKMathVectorf(0, 1, 0), kFloatRoundTrip));
+    EXPECT_THAT(v.GetViewUpDirection(), IsNearVector(VOKMathVectorf(0, 0, 1), kFloatRoundTrip));
 }
 
 TEST(ViewpointTest, ProjectionFollowsTheViewUntilSetApart) {
     VOK3DViewpoint v;
     v.SetProjectionDirectionAs({0, 3, -4});
-    EXPECT_TRUE(Near(v.GetProjectionDirection(), VOKMathVectorf(0, 0.6f, -0.8f)));
+    EXPECT_THAT(v.GetProjectionDirection(),
+                IsNearVector(VOKMathVectorf(0, 0.6f, -0.8f), kFloatRoundTrip));
     v.SetEyeAndDirections({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    EXPECT_TRUE(Near(v.GetProjectionDirection(), VOKMathVectorf(0, 0.6f, -0.8f)));
+    EXPECT_THAT(v.GetProjectionDirection(),
+                IsNearVector(VOKMathVectorf(0, 0.6f, -0.8f), kFloatRoundTrip));
     v.ResetProjectionDirection();
-    EXPECT_TRUE(Near(v.GetProjectionDirection(), VOKMathVectorf(1, 0, 0)));
+    EXPECT_THAT(v.GetProjectionDirection(), IsNearVector(VOKMathVectorf(1, 0, 0), kFloatRoundTrip));
     v.SetEyeAndDirections({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    EXPECT_TRUE(Near(v.GetProjectionDirection(), VOKMathVectorf(0, 0, 1)));
+    EXPECT_THAT(v.GetProjectionDirection(), IsNearVector(VOKMathVectorf(0, 0, 1), kFloatRoundTrip));
 }
 
 TEST(ViewpointTest, ModelToViewTakesTheViewFrameToTheAxes) {
     VOK3DViewpoint v;
     v.SetEyeAndDirections({1, 2, 3}, {1, 0, 0}, {0, 0, 1});
     const VOK4x4Matrix& m = v.GetModelToViewMatrix();
-    EXPECT_TRUE(Near(m * v.GetViewRightDirection(), VOKMathVectorf(1, 0, 0)));
-    EXPECT_TRUE(Near(m * v.GetViewUpDirection(), VOKMathVectorf(0, 1, 0)));
-    EXPECT_TRUE(Near(m * v.GetViewDirection(), VOKMathVectorf(0, 0, -1)));
+    EXPECT_THAT(m * v.GetViewRightDirection(),
+                IsNearVector(VOKMathVectorf(1, 0, 0), kFloatRoundTrip));
+    EXPECT_THAT(m * v.GetViewUpDirection(), IsNearVector(VOKMathVectorf(0, 1, 0), kFloatRoundTrip));
+    EXPECT_THAT(m * v.GetViewDirection(), IsNearVector(VOKMathVectorf(0, 0, -1), kFloatRoundTrip));
     // The eye goes to the origin.
     VOKMathVectorf t;
     m.GetTranslation(t);
     const VOKMathDirectionf eye = m * VOKMathDirectionf(1, 2, 3);
-    EXPECT_TRUE(Near(VOKMathVectorf(eye) + t, VOKMathVectorf(0, 0, 0)));
+    EXPECT_THAT(VOKMathVectorf(eye) + t, IsNearVector(VOKMathVectorf(0, 0, 0), kFloatRoundTrip));
 }
 
 TEST(ViewerTest, MainViewpointAndTrackingSource) {
@@ -97,11 +98,11 @@ TEST(ViewerTest, MainViewpointAndTrackingSource) {
     EXPECT_EQ(GetTrackingHeadMatrixInModel(&viewer, out, scale), E_FAIL);
     VOKMathVectorf t;
     out.GetTranslation(t);
-    EXPECT_TRUE(voktest::Same(t, VOKMathVectorf(9, 9, 9)));
+    EXPECT_THAT(t, IsSameVector(VOKMathVectorf(9, 9, 9)));
     EXPECT_EQ(scale, -7);
     tracking.SetHeadStatus(0);
     EXPECT_EQ(GetTrackingHeadMatrixInModel(&viewer, out, scale), S_OK);
     out.GetTranslation(t);
-    EXPECT_TRUE(voktest::Same(t, VOKMathVectorf(1, 2, 3)));
+    EXPECT_THAT(t, IsSameVector(VOKMathVectorf(1, 2, 3)));
     EXPECT_EQ(scale, 2.5f);
 }

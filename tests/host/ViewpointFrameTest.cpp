@@ -1,32 +1,23 @@
 // The viewpoint's derived state: SetEyeAndDirections makes view, up and right an orthonormal
 // right-handed frame, the model-to-view matrix follows eye and directions, and SetEyePosition
 // moves only the eye.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <random>
 
 #include "VOK3DViewpoint.h"
+#include "VOKMatchers.h"
 
 namespace {
-double Dot(const VOKMathVectorf& a, const VOKMathVectorf& b) {
-    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-}
-double Length(const VOKMathVectorf& v) {
-    return std::sqrt(Dot(v, v));
-}
+using voktest::IsNearVector;
+using voktest::IsOrthonormalFrame;
+using voktest::IsSameVector;
+using voktest::kFloatUlpAtOne;
+using voktest::Triple;
 
-void ExpectSameDirection(const VOKMathDirectionf& a, const VOKMathDirectionf& b) {
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.z, b.z);
-}
-
-void ExpectNear(const VOKMathVectorf& a, const VOKMathVectorf& b, double tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+// Eye coordinates up to 3 through the model-to-view matrix: a few float ulps at 4.
+constexpr double kEyeToOrigin = 2e-6;
 
 // The matrix applied to a point: linear part, then translation.
 VOKMathVectorf Apply(const VOK4x4Matrix& m, const VOKMathPointf& p) {
@@ -48,24 +39,20 @@ TEST(ViewpointFrame, DirectionsBecomeAnOrthonormalRightHandedFrame) {
         const VOKMathDirectionf v = viewpoint.GetViewDirection();
         const VOKMathDirectionf u = viewpoint.GetViewUpDirection();
         const VOKMathDirectionf r = viewpoint.GetViewRightDirection();
-        ASSERT_NEAR(Length(v), 1.0, 1.2e-7) << "sample " << sample;
-        ASSERT_NEAR(Length(u), 1.0, 1.2e-7);
-        ASSERT_NEAR(Length(r), 1.0, 1.2e-7);
-        ASSERT_NEAR(Dot(v, u), 0.0, 1.2e-7);
-        ASSERT_NEAR(Dot(r, v), 0.0, 1.2e-7);
-        ASSERT_NEAR(Dot(r, u), 0.0, 1.2e-7);
+        ASSERT_THAT(voktest::FrameOf(r, u, -VOKMathVectorf(v)), IsOrthonormalFrame(kFloatUlpAtOne))
+            << "sample " << sample;
         // view along the given view; up on the side of the given up; right = view x up.
-        ASSERT_GT(Dot(v, view), 0.0);
-        ASSERT_GE(Dot(u, up), 0.0);
-        ExpectNear(r, VOKMathVectorf(v) ^ VOKMathVectorf(u), 2.4e-7);
+        ASSERT_GT(voktest::Dot(Triple::Of(v), Triple::Of(view)), 0.0);
+        ASSERT_GE(voktest::Dot(Triple::Of(u), Triple::Of(up)), 0.0);
+        EXPECT_THAT(r, IsNearVector(VOKMathVectorf(v) ^ VOKMathVectorf(u), 2 * kFloatUlpAtOne));
         // Model to view: right, up and -view go to x, y and z; the eye to the origin.
         const VOK4x4Matrix& m = viewpoint.GetModelToViewMatrix();
-        ExpectNear(m * r, {1, 0, 0}, 2.4e-7);
-        ExpectNear(m * u, {0, 1, 0}, 2.4e-7);
-        ExpectNear(m * -v, {0, 0, 1}, 2.4e-7);
-        ExpectNear(Apply(m, eye), {0, 0, 0}, 2e-6);
+        EXPECT_THAT(m * r, IsNearVector(VOKMathVectorf(1, 0, 0), 2 * kFloatUlpAtOne));
+        EXPECT_THAT(m * u, IsNearVector(VOKMathVectorf(0, 1, 0), 2 * kFloatUlpAtOne));
+        EXPECT_THAT(m * -v, IsNearVector(VOKMathVectorf(0, 0, 1), 2 * kFloatUlpAtOne));
+        EXPECT_THAT(Apply(m, eye), IsNearVector(VOKMathVectorf(0, 0, 0), kEyeToOrigin));
         // Not set apart, the projection follows the view.
-        ExpectSameDirection(viewpoint.GetProjectionDirection(), v);
+        EXPECT_THAT(viewpoint.GetProjectionDirection(), IsSameVector(v));
     }
 }
 
@@ -89,12 +76,12 @@ TEST(ViewpointFrame, AnUnusableViewOrUpKeepsTheDirectionsButSetsTheEye) {
     for (const auto& c : cases) {
         viewpoint.SetEyeAndDirections({x, 0, 0}, c.view, c.up);
         SCOPED_TRACE(c.what);
-        ExpectSameDirection(viewpoint.GetViewDirection(), view);
-        ExpectSameDirection(viewpoint.GetViewUpDirection(), up);
-        ExpectSameDirection(viewpoint.GetViewRightDirection(), right);
+        EXPECT_THAT(viewpoint.GetViewDirection(), IsSameVector(view));
+        EXPECT_THAT(viewpoint.GetViewUpDirection(), IsSameVector(up));
+        EXPECT_THAT(viewpoint.GetViewRightDirection(), IsSameVector(right));
         EXPECT_EQ(viewpoint.GetEyePosition().x, x);
-        ExpectNear(Apply(viewpoint.GetModelToViewMatrix(), viewpoint.GetEyePosition()), {0, 0, 0},
-                   1e-5);
+        EXPECT_THAT(Apply(viewpoint.GetModelToViewMatrix(), viewpoint.GetEyePosition()),
+                    IsNearVector(VOKMathVectorf(0, 0, 0), voktest::kFloatRoundTrip));
         x += 1.0f;
     }
 }
@@ -111,15 +98,15 @@ TEST(ViewpointFrame, SettingTheEyeMovesOnlyTheEye) {
 
     const VOKMathPointf eye(-4, 5, 0.5f);
     viewpoint.SetEyePosition(eye);
-    ExpectSameDirection(viewpoint.GetViewDirection(), view);
-    ExpectSameDirection(viewpoint.GetViewUpDirection(), up);
-    ExpectSameDirection(viewpoint.GetViewRightDirection(), right);
-    ExpectSameDirection(viewpoint.GetProjectionDirection(), projection);
+    EXPECT_THAT(viewpoint.GetViewDirection(), IsSameVector(view));
+    EXPECT_THAT(viewpoint.GetViewUpDirection(), IsSameVector(up));
+    EXPECT_THAT(viewpoint.GetViewRightDirection(), IsSameVector(right));
+    EXPECT_THAT(viewpoint.GetProjectionDirection(), IsSameVector(projection));
     const VOK4x4Matrix& after = viewpoint.GetModelToViewMatrix();
     for (const VOKMathDirectionf& d :
          {VOKMathDirectionf(1, 0, 0), VOKMathDirectionf(0, 1, 0), VOKMathDirectionf(0, 0, 1)}) {
-        ExpectSameDirection(after * d, before * d);
+        EXPECT_THAT(after * d, IsSameVector(before * d));
     }
-    ExpectNear(Apply(after, eye), {0, 0, 0}, 1e-6);
+    EXPECT_THAT(Apply(after, eye), IsNearVector(VOKMathVectorf(0, 0, 0), voktest::kFloatChain));
 }
 }  // namespace

@@ -1,14 +1,16 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
 
 #include "VOKManagerFixture.h"
+#include "VOKMatchers.h"
 #include "VOKMathConstants.h"
 #include "VOKTrackedScene.h"
 
-using voktest::Near;
-using voktest::Same;
+using voktest::IsNearVector;
+using voktest::IsSameVector;
+using voktest::kFloatRoundTrip;
 using voktest::TrackedScene;
 using voktest::Tracking;
 using Calls = std::vector<std::string>;
@@ -20,7 +22,7 @@ TEST_F(CaptureTest, NullViewerChangesNothing) {
     snap._scaleFromVirtualToReal = 9;
     EXPECT_EQ(Manager().CaptureImmersiveSnap(snap, nullptr), E_INVALIDARG);
     EXPECT_EQ(snap._scaleFromVirtualToReal, 9);
-    EXPECT_TRUE(Same(snap._screenPositionInModel, VOKMathVectorf(1, 0, 0)));
+    EXPECT_THAT(snap._screenPositionInModel, IsSameVector(VOKMathVectorf(1, 0, 0)));
 }
 
 TEST_F(CaptureTest, UntrackedScreenLiesFocusAheadOfTheEye) {
@@ -33,10 +35,13 @@ TEST_F(CaptureTest, UntrackedScreenLiesFocusAheadOfTheEye) {
     EXPECT_EQ(scene.viewpoint.calls,
               (Calls{"GetViewDirection", "GetFocusDistance", "GetEyePosition",
                      "GetViewRightDirection", "GetViewUpDirection"}));
-    EXPECT_TRUE(Same(snap._screenPositionInModel, VOKMathVectorf(1, 6, 3)));
-    EXPECT_TRUE(Same(snap._screenInModelOrientation[0], scene.viewpoint.GetViewRightDirection()));
-    EXPECT_TRUE(Same(snap._screenInModelOrientation[1], scene.viewpoint.GetViewUpDirection()));
-    EXPECT_TRUE(Same(snap._screenInModelOrientation[2], scene.viewpoint.GetViewDirection()));
+    EXPECT_THAT(snap._screenPositionInModel, IsSameVector(VOKMathVectorf(1, 6, 3)));
+    EXPECT_THAT(snap._screenInModelOrientation[0],
+                IsSameVector(scene.viewpoint.GetViewRightDirection()));
+    EXPECT_THAT(snap._screenInModelOrientation[1],
+                IsSameVector(scene.viewpoint.GetViewUpDirection()));
+    EXPECT_THAT(snap._screenInModelOrientation[2],
+                IsSameVector(scene.viewpoint.GetViewDirection()));
 }
 
 TEST_F(CaptureTest, UserPartComesFromTheHeadMatrixWithTheThirdAxisNegated) {
@@ -46,10 +51,11 @@ TEST_F(CaptureTest, UserPartComesFromTheHeadMatrixWithTheThirdAxisNegated) {
         TrackedScene scene(Manager().GetTrackingServices(), tracking);
         VOKImmersiveSnap snap;
         ASSERT_EQ(Manager().CaptureImmersiveSnap(snap, &scene.viewer), S_OK);
-        EXPECT_TRUE(Same(snap._userPositionInModel, VOKMathVectorf(0.3f, 1.6f, 2.0f)));
-        EXPECT_TRUE(Same(snap._userOrientationInModel[0], VOKMathVectorf(0, 1, 0)));
-        EXPECT_TRUE(Same(snap._userOrientationInModel[1], VOKMathVectorf(-1, 0, 0)));
-        EXPECT_TRUE(Same(snap._userOrientationInModel[2], VOKMathVectorf(-0.0f, -0.0f, -1)));
+        EXPECT_THAT(snap._userPositionInModel, IsSameVector(VOKMathVectorf(0.3f, 1.6f, 2.0f)));
+        EXPECT_THAT(snap._userOrientationInModel[0], IsSameVector(VOKMathVectorf(0, 1, 0)));
+        EXPECT_THAT(snap._userOrientationInModel[1], IsSameVector(VOKMathVectorf(-1, 0, 0)));
+        EXPECT_THAT(snap._userOrientationInModel[2],
+                    IsSameVector(VOKMathVectorf(-0.0f, -0.0f, -1)));
         EXPECT_EQ(snap._scaleFromVirtualToReal, 0.5f);
         const bool tracked = tracking != Tracking::OdtUntracked;
         const Calls expected =
@@ -61,9 +67,10 @@ TEST_F(CaptureTest, UserPartComesFromTheHeadMatrixWithTheThirdAxisNegated) {
         // The screen centre lies on the projection ray, in the plane at focus along the view.
         const VOKMathVectorf toCentre =
             snap._screenPositionInModel - VOKMathVectorf(0.5f, 1.5f, 2.5f);
-        EXPECT_NEAR(toCentre * VOKMathVectorf(scene.viewpoint.GetViewDirection()), 3.0, 1e-5);
-        EXPECT_TRUE(Near(toCentre ^ VOKMathVectorf(scene.viewpoint.GetProjectionDirection()),
-                         VOKMathVectorf(0, 0, 0), 1e-5));
+        EXPECT_NEAR(toCentre * VOKMathVectorf(scene.viewpoint.GetViewDirection()), 3.0,
+                    kFloatRoundTrip);
+        EXPECT_THAT(toCentre ^ VOKMathVectorf(scene.viewpoint.GetProjectionDirection()),
+                    IsNearVector(VOKMathVectorf(0, 0, 0), kFloatRoundTrip));
     }
 }
 
@@ -74,7 +81,7 @@ TEST_F(CaptureTest, OdtModeIgnoresTheViewersOwnTracking) {
     scene.viewer.SetViewpointTracking(&other);
     VOKImmersiveSnap snap;
     ASSERT_EQ(Manager().CaptureImmersiveSnap(snap, &scene.viewer), S_OK);
-    EXPECT_TRUE(Same(snap._userPositionInModel, VOKMathVectorf(0.3f, 1.6f, 2.0f)));
+    EXPECT_THAT(snap._userPositionInModel, IsSameVector(VOKMathVectorf(0.3f, 1.6f, 2.0f)));
     EXPECT_EQ(snap._scaleFromVirtualToReal, 0.5f);
 }
 
@@ -85,8 +92,8 @@ TEST_F(CaptureTest, FailedHeadQueryIsNotConsulted) {
     snap._scaleFromVirtualToReal = 9;
     EXPECT_EQ(Manager().CaptureImmersiveSnap(snap, &viewer), S_OK);
     EXPECT_EQ(snap._scaleFromVirtualToReal, 9);
-    EXPECT_TRUE(Same(snap._userPositionInModel, VOKMathVectorf(0, 0, 0)));  // identity head
-    EXPECT_TRUE(Same(snap._screenPositionInModel, VOKMathVectorf(0, 0, -1)));
+    EXPECT_THAT(snap._userPositionInModel, IsSameVector(VOKMathVectorf(0, 0, 0)));  // identity head
+    EXPECT_THAT(snap._screenPositionInModel, IsSameVector(VOKMathVectorf(0, 0, -1)));
 }
 
 namespace {
@@ -121,10 +128,14 @@ TEST_F(CaptureTest, ScreenNeedsTheProjectionStrictlyOffTheScreenPlane) {
         VOKImmersiveSnap snap;
         EXPECT_EQ(Manager().CaptureImmersiveSnap(snap, &viewer), c.status);
         // The user part and scale are written either way.
-        EXPECT_TRUE(Same(snap._userPositionInModel, VOKMathVectorf(4, 5, 6)));
+        EXPECT_THAT(snap._userPositionInModel, IsSameVector(VOKMathVectorf(4, 5, 6)));
         EXPECT_EQ(snap._scaleFromVirtualToReal, 2);
-        const bool kept = Same(snap._screenPositionInModel, VOKMathVectorf(1, 0, 0)) &&
-                          Same(snap._screenInModelOrientation[2], VOKMathVectorf(1, 0, 0));
-        EXPECT_EQ(kept, c.status == E_FAIL);
+        // The screen part is kept exactly when the capture fails.
+        const auto isDefault = IsSameVector(VOKMathVectorf(1, 0, 0));
+        const bool kept = ::testing::Matches(isDefault)(snap._screenPositionInModel) &&
+                          ::testing::Matches(isDefault)(snap._screenInModelOrientation[2]);
+        EXPECT_EQ(kept, c.status == E_FAIL)
+            << "screen position " << ::testing::PrintToString(snap._screenPositionInModel)
+            << ", view " << ::testing::PrintToString(snap._screenInModelOrientation[2]);
     }
 }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <tuple>
 
@@ -6,30 +6,47 @@
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKManagerFixture.h"
+#include "VOKMatchers.h"
 #include "VOKTrackedScene.h"
 
-using voktest::Near;
-using voktest::Same;
+using voktest::IsNearVector;
+using voktest::IsSameVector;
+using voktest::kFloatRoundTrip;
 using voktest::TrackedScene;
 using voktest::Tracking;
 using Calls = std::vector<std::string>;
 
 namespace {
-// A caller's own filter, of any type number.
+// A caller's own filter, of any type number, held as the enumeration: any int is a value of it.
 class NumberedFilter : public VOKImmersiveRestoreFilter {
 public:
-    explicit NumberedFilter(int type) : type_(type) {}
-    VOKImmersiveRestoreFilterType GetType() override {
-        return static_cast<VOKImmersiveRestoreFilterType>(type_);
-    }
+    explicit NumberedFilter(int type) : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
+    VOKImmersiveRestoreFilterType GetType() override { return type_; }
 
 private:
-    int type_;
+    VOKImmersiveRestoreFilterType type_;
 };
 
-bool Unchanged(const TrackedScene::State& a, const TrackedScene::State& b) {
-    return Same(a.eye, b.eye) && Same(a.view, b.view) && Same(a.up, b.up) &&
-           Same(a.projection, b.projection) && a.focus == b.focus;
+// Passes when every value of the viewpoint is exactly as before; tells the first that is not.
+::testing::AssertionResult Unchanged(const TrackedScene::State& after,
+                                     const TrackedScene::State& before) {
+    ::testing::StringMatchResultListener why;
+    if (!::testing::ExplainMatchResult(IsSameVector(before.eye), after.eye, &why))
+        return ::testing::AssertionFailure() << "the eye changed, " << why.str();
+    const struct {
+        const char* what;
+        const VOKMathDirectionf &after, &before;
+    } directions[] = {{"view", after.view, before.view},
+                      {"up", after.up, before.up},
+                      {"projection", after.projection, before.projection}};
+    for (const auto& d : directions) {
+        if (!::testing::ExplainMatchResult(IsSameVector(d.before), d.after, &why))
+            return ::testing::AssertionFailure() << "the " << d.what << " changed, " << why.str();
+    }
+    if (after.focus != before.focus)
+        return ::testing::AssertionFailure()
+               << "the focus changed from " << before.focus << " to " << after.focus;
+    return ::testing::AssertionSuccess();
 }
 
 bool IsSetter(const std::string& call) {
@@ -91,14 +108,14 @@ TEST_P(RestoreTest, CaptureThenRestoreGivesTheViewBack) {
     NumberedFilter filter(Type());
     ASSERT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
     const TrackedScene::State after = scene.Read();
-    EXPECT_TRUE(Near(after.view, before.view));
-    EXPECT_TRUE(Near(after.up, before.up));
-    EXPECT_NEAR(after.focus, before.focus, 1e-5);
-    EXPECT_TRUE(Near(after.projection, before.projection));
+    EXPECT_THAT(after.view, IsNearVector(before.view, kFloatRoundTrip));
+    EXPECT_THAT(after.up, IsNearVector(before.up, kFloatRoundTrip));
+    EXPECT_NEAR(after.focus, before.focus, kFloatRoundTrip);
+    EXPECT_THAT(after.projection, IsNearVector(before.projection, kFloatRoundTrip));
     const VOKMathVectorf expectedEye =
         Type() == ScreenInModelFilter ? VOKMathVectorf(before.eye.x, before.eye.y, before.eye.z)
                                       : VOKMathVectorf(0.3f, 1.6f, 2.0f);  // the captured head
-    EXPECT_TRUE(Near(after.eye, expectedEye));
+    EXPECT_THAT(after.eye, IsNearVector(expectedEye, kFloatRoundTrip));
 }
 
 TEST_P(RestoreTest, ScaleRatioScalesTheFocus) {
@@ -118,7 +135,7 @@ TEST_P(RestoreTest, ScaleRatioScalesTheFocus) {
         snap._scaleFromVirtualToReal = c.snapScale;
         NumberedFilter filter(Type());
         ASSERT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
-        EXPECT_NEAR(scene.viewpoint.GetFocusDistance(), 3.0f * c.factor, 1e-5);
+        EXPECT_NEAR(scene.viewpoint.GetFocusDistance(), 3.0f * c.factor, kFloatRoundTrip);
     }
 }
 
@@ -172,10 +189,14 @@ TEST_F(RestoreCaseTest, ScreenInModelUntrackedPutsTheEyeFocusBehindTheScreen) {
     snap._scaleFromVirtualToReal = 0.5f;  // the head's: ratio 1
     VOKImmersiveScreenInModelRestoreFilter filter;
     ASSERT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
-    EXPECT_TRUE(Near(scene.viewpoint.GetEyePosition(), VOKMathVectorf(7, 20, 30)));
-    EXPECT_TRUE(Near(scene.viewpoint.GetViewDirection(), VOKMathVectorf(1, 0, 0)));
-    EXPECT_TRUE(Near(scene.viewpoint.GetViewUpDirection(), VOKMathVectorf(0, 0, 1)));
-    EXPECT_TRUE(Near(scene.viewpoint.GetProjectionDirection(), VOKMathVectorf(1, 0, 0)));
+    EXPECT_THAT(scene.viewpoint.GetEyePosition(),
+                IsNearVector(VOKMathVectorf(7, 20, 30), kFloatRoundTrip));
+    EXPECT_THAT(scene.viewpoint.GetViewDirection(),
+                IsNearVector(VOKMathVectorf(1, 0, 0), kFloatRoundTrip));
+    EXPECT_THAT(scene.viewpoint.GetViewUpDirection(),
+                IsNearVector(VOKMathVectorf(0, 0, 1), kFloatRoundTrip));
+    EXPECT_THAT(scene.viewpoint.GetProjectionDirection(),
+                IsNearVector(VOKMathVectorf(1, 0, 0), kFloatRoundTrip));
 }
 
 TEST_F(RestoreCaseTest, ScreenInModelFailsForAProjectionInTheSnapsScreenPlane) {
@@ -200,13 +221,15 @@ TEST_F(RestoreCaseTest, PointOfInterestKeepsTheScreenDirectionUnderScalingAndPer
     snap._scaleFromVirtualToReal = 1.0f;
     VOKImmersivePointOfInterestRestoreFilter filter;
     ASSERT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
-    EXPECT_TRUE(Near(scene.viewpoint.GetEyePosition(), VOKMathVectorf(0.3f, 1.6f, 2.0f)));
-    EXPECT_TRUE(Near(scene.viewpoint.GetProjectionDirection(), projection));
-    EXPECT_NEAR(scene.viewpoint.GetFocusDistance(), 6.0f, 1e-5);
+    EXPECT_THAT(scene.viewpoint.GetEyePosition(),
+                IsNearVector(VOKMathVectorf(0.3f, 1.6f, 2.0f), kFloatRoundTrip));
+    EXPECT_THAT(scene.viewpoint.GetProjectionDirection(),
+                IsNearVector(projection, kFloatRoundTrip));
+    EXPECT_NEAR(scene.viewpoint.GetFocusDistance(), 6.0f, kFloatRoundTrip);
 
     // A projection perpendicular to the view falls back to t = 1 and goes on.
     scene.viewpoint.SetProjectionDirectionAs(scene.viewpoint.GetViewUpDirection());
     EXPECT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), S_OK);
-    EXPECT_TRUE(
-        Near(scene.viewpoint.GetProjectionDirection(), scene.viewpoint.GetViewUpDirection()));
+    EXPECT_THAT(scene.viewpoint.GetProjectionDirection(),
+                IsNearVector(scene.viewpoint.GetViewUpDirection(), kFloatRoundTrip));
 }

@@ -169,11 +169,9 @@ int main() {
         {"4 writers", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"2 writers, same slot", {{5, 1}, {5, 2}}},
     };
-    long snapshots = 0;
     for (const auto& phase : phases) {
         Outcome outcome;
         if (!Phase(phase.name, phase.writers, saves, scratch.Path(), outcome)) return 1;
-        snapshots += outcome.snapshots;
         figure += std::string(phase.name) + ": " +
                   (phase.writers.size() > 1 && phase.writers[0].slot == phase.writers[1].slot
                        ? "slot ends as " + outcome.finalWord

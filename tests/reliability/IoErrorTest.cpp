@@ -1,8 +1,9 @@
 // I/O errors: each file-system call of a save fails, once or for good, under the library's
 // calls. A failing save must report it (E_FAIL from the library, the index's mark kept), leave
-// the old file byte for byte and no temporary file of its own, and keep its changes, which the
-// next good save writes. On Linux the same on real file systems: a full one, a read-only one and
-// a directory without write permission.
+// the old file byte for byte and no temporary file of its own; the library puts the index back
+// as it was, and the next good save writes that and every other pending change. On Linux the
+// same on real file systems: a full one, a read-only one and a directory without write
+// permission.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,7 +101,7 @@ void RunCase(const IoCase& c, bool forGood, Tally& tally) {
         }
         EXPECT_TRUE(OwnTemporaryFiles(dir).empty());
         if (forGood) {
-            // More changes while the fault lasts: all refused, all kept for later.
+            // More changes while the fault lasts: all refused, the identifier kept for later.
             EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(5), E_FAIL);
             EXPECT_EQ(manager->RemoveSettingsImmersiveSnap(1), E_FAIL);
             EXPECT_EQ(manager->IsSnapAtIndex(1), S_OK) << "mark changed though the save failed";
@@ -122,21 +123,21 @@ void RunCase(const IoCase& c, bool forGood, Tally& tally) {
     VOKSettingFileSystem::SetHook(nullptr);
     EXPECT_TRUE(NamesWith(dir, ".tmp-").empty()) << "the good save removes every leftover";
 
-    // As a new process finds it: every pending change written, nothing else lost.
+    // As a new process finds it: every pending change written, the indices as the failing
+    // process's table says (a failed save or removal was put back), nothing else lost.
     ASSERT_NE(FreshManager(manager), nullptr);
     SnapState state;
-    EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Whole);
-    EXPECT_EQ(state, (SnapState{2, 2, 2}));
+    if (c.saveFails) {
+        EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Missing);
+    } else {
+        EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Whole);
+        EXPECT_EQ(state, (SnapState{2, 2, 2}));
+    }
     int last = 0;
     EXPECT_EQ(manager->GetSettingsLastImmersiveSnapId(last), S_OK);
     EXPECT_EQ(last, 5);
-    if (forGood && c.saveFails) {
-        // The refused removal was pending too.
-        EXPECT_EQ(manager->IsSnapAtIndex(1), E_FAIL);
-    } else {
-        EXPECT_EQ(LoadSnap(*manager, 1, state), Found::Whole);
-        EXPECT_EQ(state, (SnapState{1, 1, 1}));
-    }
+    EXPECT_EQ(LoadSnap(*manager, 1, state), Found::Whole);
+    EXPECT_EQ(state, (SnapState{1, 1, 1}));
     delete manager;
     VOKSettingRepository::CloseAll();
 }
@@ -160,7 +161,8 @@ TEST(IoErrorTest, EveryFailingCallKeepsTheOldFileAndTheNextGoodSaveWritesEveryth
                     : "; ") +
                std::to_string(tally.survived) +
                " saves went on without the call (list, remove leftovers, unlock); the next good " +
-               "save wrote every pending change in all " + std::to_string(tally.cases));
+               "save wrote every pending change, a failed snap's index as it was before, in " +
+               "all " + std::to_string(tally.cases));
 }
 
 #ifndef _WIN32
@@ -189,6 +191,7 @@ TEST(IoErrorTest, FullAndReadOnlyFileSystemsFailTheSaveAndKeepEverything) {
     if (HasFailure()) return;
     Figure("4-io-errors-device", figure + ": each save failed with the system's reason and " +
                                      "E_FAIL, the old file byte for byte, no temporary file, " +
-                                     "pending changes written once the device recovered");
+                                     "pending changes written once the device recovered, the " +
+                                     "failed snap's index as it was before");
 }
 #endif

@@ -166,7 +166,7 @@ int Device(const std::string& kind, const std::string& directory) {
     const char* reason = kind == "full"       ? "No space left on device"
                          : kind == "readonly" ? "Read-only file system"
                                               : "Permission denied";
-    // Two calls fail; their changes stay pending.
+    // Two calls fail: the identifier stays pending, index 2 is put back to no snap.
     if (SaveSnap(*manager, {2, 2, 2}) != E_FAIL) return Fail("a snap saved on a failing device");
     const std::string problem = VOKSettingRepository::GetLastProblem();
     std::printf("%s: the save reports \"%s\"\n", kind.c_str(), problem.c_str());
@@ -193,9 +193,10 @@ int Device(const std::string& kind, const std::string& directory) {
     SnapState first, second;
     int last = 0;
     if (LoadSnap(*manager, 1, first) != Found::Whole || first != SnapState{1, 1, 1} ||
-        LoadSnap(*manager, 2, second) != Found::Whole || second != SnapState{2, 2, 2} ||
+        LoadSnap(*manager, 2, second) != Found::Missing ||
         manager->GetSettingsLastImmersiveSnapId(last) != S_OK || last != 5)
-        return Fail("the next good save did not write every pending change");
+        return Fail(
+            "the next good save did not write every pending change, or index 2 was not put back");
     delete manager;
     return 0;
 }

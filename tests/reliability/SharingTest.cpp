@@ -1,8 +1,8 @@
 // Windows: another process holds the settings file open without write or delete sharing, as a
 // reader, an indexer or a virus scanner may, so that it cannot be replaced. Held for half a
 // second, the save succeeds after retrying; held for ten seconds, it fails within its retry
-// budget, the old file byte for byte and no temporary file left, and keeps its changes for the
-// next save.
+// budget, the old file byte for byte and no temporary file left; the library puts the snap's
+// index back, and the next save writes that and the other pending changes.
 //
 // VOK_SHARING_ROUNDS (default 1, times VOK_RELIABILITY_SCALE) repeats both cases.
 #include <gtest/gtest.h>
@@ -59,15 +59,20 @@ Held SaveWhileHeld(int holdMs) {
     }
     EXPECT_EQ(holder.Wait(), 0);
 
-    // With the reader gone, the next save writes what is pending.
+    // With the reader gone, the next save writes what is pending: after a failed save, index 2
+    // as it was before, free.
     EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(5), S_OK)
         << VOKSettingRepository::GetLastProblem();
     EXPECT_NE(FreshManager(manager), nullptr);
     if (manager) {
         SnapState state;
         int last = 0;
-        EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Whole);
-        EXPECT_EQ(state, (SnapState{2, 2, 2}));
+        if (result.saved) {
+            EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Whole);
+            EXPECT_EQ(state, (SnapState{2, 2, 2}));
+        } else {
+            EXPECT_EQ(LoadSnap(*manager, 2, state), Found::Missing);
+        }
         EXPECT_EQ(manager->GetSettingsLastImmersiveSnapId(last), S_OK);
         EXPECT_EQ(last, 5);
     }
@@ -107,7 +112,7 @@ TEST(SharingTest, AHeldFileDelaysTheSaveOrFailsItWithinTheRetryBudgetKeepingEver
                   "Windows sharing (32-bit build under Wine, %ld round%s): a reader holding the "
                   "file 0.5 s: saved after retrying, in at most %.2f s; held 10 s: failed after "
                   "%s of retries, the old file byte for byte, no temporary file, the pending "
-                  "changes written by the next save",
+                  "changes written by the next save, the snap's index as it was before",
                   rounds, rounds == 1 ? "" : "s", shortWorst / 1000, longRange);
     Figure("8-windows-sharing", figure);
 }

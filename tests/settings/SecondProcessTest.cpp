@@ -1,9 +1,20 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "VOKChildProcess.h"
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKManagerFixture.h"
+#include "VOKMatchers.h"
+#include "VOKReferenceSnaps.h"
 
+using voktest::IsSameVector;
+namespace fs = std::filesystem;
+using voktest::MakeReferenceSnap;
+using voktest::SaveReferenceSnap;
 using SecondProcessTest = voktest::ManagerFixture;
 
 TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
@@ -16,7 +27,7 @@ TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
     VOKString name, comment;
     ASSERT_EQ(fresh.GetSettingsImmersiveSnap(4, &snap, &filter, name, comment), S_OK);
     EXPECT_EQ(filter->GetType(), PointOfInterestFilter);
-    EXPECT_TRUE(voktest::Same(snap->_userPositionInModel, VOKMathVectorf(1, 2, 3)));
+    EXPECT_THAT(snap->_userPositionInModel, IsSameVector(VOKMathVectorf(1, 2, 3)));
     EXPECT_STREQ(name.CastToCharPtr(), "from the child");
     snap->Release();
     filter->Release();
@@ -32,4 +43,81 @@ TEST_F(SecondProcessTest, SnapsAndTheLastIdentifierCrossProcesses) {
     ASSERT_EQ(fresh.SetSettingsImmersiveSnap(4, &mine, &viewpoint, myName, comment), S_OK);
     ASSERT_EQ(fresh.SetSettingsLastImmersiveSnapId(9), S_OK);
     EXPECT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"check", dir.u8string()}), 0);
+}
+
+namespace {
+// One failing call of saving or removing, at an index of its own.
+struct FailureCase {
+    std::string what;
+    bool remove;       // RemoveSettingsImmersiveSnap, else SetSettingsImmersiveSnap of New
+    bool overStored;   // the index holds its Old snap before the call, else it was never written
+    int failingEntry;  // the entry whose writes fail, -1 for none
+    bool failSaves;    // SaveRepository fails
+    const char* name;  // the name and comment saved, null: those of the New snap
+    const char* comment;
+};
+
+std::vector<FailureCase> FailureCases() {
+    const char* notUtf8 = "caf\xE9 (Latin-1)";
+    std::vector<FailureCase> cases;
+    for (bool remove : {false, true}) {
+        for (bool overStored : {true, false}) {
+            const std::string where = std::string(remove ? "removing" : "saving") +
+                                      (overStored ? " over a stored snap" : " at a free index");
+            for (int entry = 0; entry < VOKImmersiveSnapLayout::kEntryCount; ++entry)
+                cases.push_back({where + ", entry " + std::to_string(entry) + " refused", remove,
+                                 overStored, entry, false, nullptr, nullptr});
+            cases.push_back(
+                {where + ", the save failing", remove, overStored, -1, true, nullptr, nullptr});
+            if (remove) continue;
+            cases.push_back(
+                {where + ", a name not UTF-8", false, overStored, -1, false, notUtf8, nullptr});
+            cases.push_back(
+                {where + ", a comment not UTF-8", false, overStored, -1, false, nullptr, notUtf8});
+        }
+    }
+    return cases;
+}
+}  // namespace
+
+// After a save or a removal returns E_FAIL, a new process finds at that index the whole snap
+// that was there before, or none; never a mixture. The table of the failing process says the
+// same, also once later saves have made what the failing one left in the open repository
+// persistent. Nine cases at a time, each at an index of its own; index 10 takes the later save.
+TEST_F(SecondProcessTest, AFailedSaveOrRemovalLeavesTheOldSnapOrNoneForANewProcess) {
+    const std::vector<FailureCase> cases = FailureCases();
+    for (std::size_t first = 0; first < cases.size(); first += 9) {
+        const fs::path batch = dir / ("batch" + std::to_string(first / 9));
+        fs::create_directories(batch);
+        VOKSettingRepository::SetStorageDirectory(batch.u8string().c_str());
+        VOKImmersiveSnapManager& manager = RestartProcess();
+        std::string spec(10, '.');
+        for (std::size_t n = first; n < cases.size() && n < first + 9; ++n) {
+            const FailureCase& c = cases[n];
+            SCOPED_TRACE(c.what);
+            const int index = int(n - first) + 1;
+            if (c.overStored) {
+                ASSERT_EQ(
+                    SaveReferenceSnap(manager, index, MakeReferenceSnap(manager, index, false)),
+                    S_OK);
+            }
+            voktest::ReferenceSnap newer = MakeReferenceSnap(manager, index, true);
+            if (c.name) newer.name = c.name;
+            if (c.comment) newer.comment = c.comment;
+            if (c.failingEntry >= 0)
+                VOKSettingRepository::FailWritesOfKey(
+                    VOKImmersiveSnapLayout::Key(c.failingEntry, index).CastToCharPtr());
+            VOKSettingRepository::FailSaves(c.failSaves);
+            const HRESULT status = c.remove ? manager.RemoveSettingsImmersiveSnap(index)
+                                            : SaveReferenceSnap(manager, index, newer);
+            VOKSettingRepository::ClearInjectedFaults();
+            EXPECT_EQ(status, E_FAIL);
+            EXPECT_EQ(manager.IsSnapAtIndex(index), c.overStored ? S_OK : E_FAIL);
+            spec[index - 1] = c.overStored ? 'O' : '-';
+        }
+        ASSERT_EQ(SaveReferenceSnap(manager, 10, MakeReferenceSnap(manager, 10, false)), S_OK);
+        spec[9] = 'O';
+        EXPECT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"expect", batch.u8string(), spec}), 0)
+            << "cases " << first << " to " << std::min(first + 8, cases.size() - 1) << ": " << spec;
+    }
 }

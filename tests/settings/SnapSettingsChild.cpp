@@ -1,42 +1,85 @@
-// A second process for the persistence tests: `save DIR` stores a snap at index 4 and the last
-// identifier 7; `check DIR` exits 0 when a new manager finds exactly that.
+// A second process for the persistence tests:
+//   save DIR          stores a snap at index 4 and the last identifier 7;
+//   check DIR         exits 0 when a new manager finds exactly what the parent then stored;
+//   expect DIR SPEC   SPEC has one letter per index 1 to 10: 'O' the index holds its old
+//                     reference snap, whole; '-' it holds no snap; '.' not looked at. Exits 0
+//                     when a new manager finds that, marks in its table exactly the indices that
+//                     hold a snap, else 10 plus the first index found otherwise.
 #include <cstdio>
 #include <cstring>
 
 #include "VOKHost.h"
 #include "VOKImmersiveCameraBase.h"
+#include "VOKReferenceSnaps.h"
 
-int main(int argc, char** argv) {
-    if (argc != 3) return 2;
-    VOKSettingRepository::SetStorageDirectory(argv[2]);
-    VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
-    if (!manager) return 3;
+namespace {
+int Save(VOKImmersiveSnapManager& manager) {
+    VOKImmersiveSnap snap;
+    snap._userPositionInModel = {1, 2, 3};
+    snap._scaleFromVirtualToReal = 0.75f;
+    VOKImmersivePointOfInterestRestoreFilter filter;
+    VOKString name("from the child"), comment("saved by another process");
+    if (manager.SetSettingsImmersiveSnap(4, &snap, &filter, name, comment) != S_OK) return 4;
+    if (manager.SetSettingsLastImmersiveSnapId(7) != S_OK) return 5;
+    return 0;
+}
+
+int Check(VOKImmersiveSnapManager& manager) {
     int result = 0;
-    if (std::strcmp(argv[1], "save") == 0) {
-        VOKImmersiveSnap snap;
-        snap._userPositionInModel = {1, 2, 3};
-        snap._scaleFromVirtualToReal = 0.75f;
-        VOKImmersivePointOfInterestRestoreFilter filter;
-        VOKString name("from the child"), comment("saved by another process");
-        if (manager->SetSettingsImmersiveSnap(4, &snap, &filter, name, comment) != S_OK) result = 4;
-        if (manager->SetSettingsLastImmersiveSnapId(7) != S_OK) result = 5;
+    VOKImmersiveSnap* snap = nullptr;
+    VOKImmersiveRestoreFilter* filter = nullptr;
+    VOKString name, comment;
+    int last = -1;
+    if (manager.IsSnapAtIndex(4) != S_OK) result = 6;
+    if (manager.GetSettingsImmersiveSnap(4, &snap, &filter, name, comment) != S_OK) {
+        result = 7;
     } else {
+        if (filter->GetType() != ViewpointFilter || snap->_scaleFromVirtualToReal != 0.25f ||
+            std::strcmp(name.CastToCharPtr(), "from the parent") != 0)
+            result = 8;
+        snap->Release();
+        filter->Release();
+    }
+    if (manager.GetSettingsLastImmersiveSnapId(last) != S_OK || last != 9) result = 9;
+    return result;
+}
+
+int Expect(VOKImmersiveSnapManager& manager, const char* spec) {
+    if (std::strlen(spec) != 10) return 2;
+    for (int index = 1; index <= 10; ++index) {
+        const char want = spec[index - 1];
+        if (want == '.') continue;
+        const bool whole =
+            want == 'O' &&
+            voktest::LoadsAs(manager, index, voktest::MakeReferenceSnap(manager, index, false));
         VOKImmersiveSnap* snap = nullptr;
         VOKImmersiveRestoreFilter* filter = nullptr;
         VOKString name, comment;
-        int last = -1;
-        if (manager->IsSnapAtIndex(4) != S_OK) result = 6;
-        if (manager->GetSettingsImmersiveSnap(4, &snap, &filter, name, comment) != S_OK) {
-            result = 7;
-        } else {
-            if (filter->GetType() != ViewpointFilter || snap->_scaleFromVirtualToReal != 0.25f ||
-                std::strcmp(name.CastToCharPtr(), "from the parent") != 0)
-                result = 8;
-            snap->Release();
-            filter->Release();
+        const bool none = want == '-' && manager.GetSettingsImmersiveSnap(index, &snap, &filter,
+                                                                          name, comment) != S_OK;
+        if (snap) snap->Release();
+        if (filter) filter->Release();
+        const bool marked = manager.IsSnapAtIndex(index) == S_OK;
+        if (!(whole || none) || marked != (want == 'O')) {
+            std::fprintf(stderr, "index %d: expected %s, found otherwise (%s in the table)\n",
+                         index, want == 'O' ? "the old snap" : "no snap",
+                         marked ? "marked" : "free");
+            return 10 + index;
         }
-        if (manager->GetSettingsLastImmersiveSnapId(last) != S_OK || last != 9) result = 9;
     }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool expect = argc == 4 && std::strcmp(argv[1], "expect") == 0;
+    if (argc != 3 && !expect) return 2;
+    VOKSettingRepository::SetStorageDirectory(argv[2]);
+    VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
+    if (!manager) return 3;
+    const int result = expect                              ? Expect(*manager, argv[3])
+                       : std::strcmp(argv[1], "save") == 0 ? Save(*manager)
+                                                           : Check(*manager);
     delete manager;
     if (result) std::fprintf(stderr, "child failed with %d\n", result);
     return result;

@@ -69,6 +69,21 @@ VOKImmersiveSnap SampleSnap() {
     return snap;
 }
 
+// A caller's own filter of any type number, held as the enumeration, that counts its GetType calls.
+class CountingFilter : public VOKImmersiveRestoreFilter {
+public:
+    explicit CountingFilter(int type = ViewpointFilter)
+        : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
+    VOKImmersiveRestoreFilterType GetType() override {
+        ++calls;
+        return type_;
+    }
+    int calls = 0;
+
+private:
+    VOKImmersiveRestoreFilterType type_;
+};
+
 class SnapSettingsTest : public voktest::ManagerFixture {
 protected:
     VOKImmersiveViewpointRestoreFilter viewpointFilter;
@@ -226,9 +241,14 @@ TEST_F(SnapSettingsTest, LoadFailuresHandOutNothing) {
     EXPECT_STREQ(never.comment.CastToCharPtr(), "");
 
     // Everything but the filter type: the stored name and comment stay in the caller's strings.
-    VOKSettingRepository::FailWritesOfKey("TypeOfFilter6");
-    EXPECT_EQ(Save(6), E_FAIL);
-    VOKSettingRepository::ClearInjectedFaults();
+    for (const Key& key : KeysOf(6)) {
+        float zero = 0;
+        if (key.kind == 'f') {
+            ASSERT_EQ(Repository().WriteSetting(key.text.c_str(), &zero, 1, 0), 1);
+        }
+    }
+    ASSERT_EQ(Repository().WriteSetting("NameOfSnap6", &name, 0), 1);
+    ASSERT_EQ(Repository().WriteSetting("Comment6", &comment, 0), 1);
     Loaded partial = Load(6);
     EXPECT_EQ(partial.status, E_FAIL);
     EXPECT_EQ(partial.snap, nullptr);
@@ -284,19 +304,77 @@ TEST_F(SnapSettingsTest, RemovingClearsTheSixteenEntries) {
     EXPECT_EQ(RestartProcess().IsSnapAtIndex(6), E_FAIL);
 }
 
-TEST_F(SnapSettingsTest, AFailedWriteFailsTheSaveButEveryOtherWriteIsMade) {
+TEST_F(SnapSettingsTest, AFailedWritePutsTheIndexBackInTheOpenRepository) {
     ASSERT_EQ(Save(4), S_OK);
     VOKSettingRepository::FailWritesOfKey("UserOrientationInModel5_P");
     EXPECT_EQ(Save(5), E_FAIL);
     EXPECT_EQ(Manager().IsSnapAtIndex(5), E_FAIL);
+    // Nothing can be removed: the entries written hold their cleared values, the name empty.
+    Loaded free = Load(5);
+    EXPECT_EQ(free.status, E_FAIL);
+    EXPECT_STREQ(free.name.CastToCharPtr(), "");
+    EXPECT_STREQ(free.comment.CastToCharPtr(), "");
     EXPECT_EQ(PresentEntries(5), 15);
+
+    name = "Stage";
+    VOKSettingRepository::FailWritesOfKey("NameOfSnap4");
+    EXPECT_EQ(Save(4, VOKImmersiveSnap()), E_FAIL);
     VOKSettingRepository::FailWritesOfKey("Comment4");
     EXPECT_EQ(Manager().RemoveSettingsImmersiveSnap(4), E_FAIL);
     EXPECT_EQ(Manager().IsSnapAtIndex(4), S_OK);  // the table keeps what it said
     VOKSettingRepository::ClearInjectedFaults();
-    // The writes that were made reached storage: a new process sees index 4 cleared.
-    EXPECT_EQ(RestartProcess().IsSnapAtIndex(4), E_FAIL);
-    EXPECT_EQ(PresentEntries(5), 15);
+    Loaded kept = Load(4);
+    ASSERT_EQ(kept.status, S_OK);
+    EXPECT_STREQ(kept.name.CastToCharPtr(), "Lobby");
+    EXPECT_EQ(kept.snap->_scaleFromVirtualToReal, 0.3f);
+    Dispose(kept);
+}
+
+TEST_F(SnapSettingsTest, TextThatCannotBeStoredFailsBeforeAnythingIsWritten) {
+    ASSERT_EQ(Save(2), S_OK);
+    const char* refused[] = {"caf\xE9", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                             "cut \xE2\x82"};
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        for (bool asName : {true, false}) {
+            name = asName ? text : "Stage";
+            comment = asName ? "fine" : text;
+            CountingFilter counting;
+            VOKImmersiveSnap snap = SampleSnap();
+            for (int index : {2, 3})
+                EXPECT_EQ(
+                    Manager().SetSettingsImmersiveSnap(index, &snap, &counting, name, comment),
+                    E_FAIL);
+            EXPECT_EQ(counting.calls, 0);  // refused with the arguments, before GetType
+        }
+    }
+    EXPECT_EQ(PresentEntries(3), 0);
+    EXPECT_EQ(Manager().IsSnapAtIndex(2), S_OK);
+    Loaded kept = Load(2);
+    ASSERT_EQ(kept.status, S_OK);
+    EXPECT_STREQ(kept.name.CastToCharPtr(), "Lobby");
+    EXPECT_STREQ(kept.comment.CastToCharPtr(), "from the door");
+    Dispose(kept);
+    // Code points at the edges of each length, one byte to four, are text that can be stored.
+    comment = "";
+    name = "\x7F \xC2\x80 \xE0\xA0\x80 \xED\x9F\xBF \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF";
+    EXPECT_EQ(Save(3), S_OK);
+}
+
+TEST_F(SnapSettingsTest, AFilterOfAnyTypeIsSavedAsItsNumberAndOnlyTheThreeLoad) {
+    for (int type : {-1, 3, int(PointOfInterestFilter)}) {
+        SCOPED_TRACE(type);
+        CountingFilter numbered(type);
+        VOKImmersiveSnap snap = SampleSnap();
+        ASSERT_EQ(Manager().SetSettingsImmersiveSnap(7, &snap, &numbered, name, comment), S_OK);
+        EXPECT_EQ(numbered.calls, 1);
+        int stored = 99;
+        ASSERT_EQ(Repository().ReadSetting("TypeOfFilter7", &stored, 1), 1);
+        EXPECT_EQ(stored, type);
+        Loaded l = Load(7);
+        EXPECT_EQ(l.status, type == PointOfInterestFilter ? S_OK : E_FAIL);
+        Dispose(l);
+    }
 }
 
 TEST_F(SnapSettingsTest, AFailedSaveIsAFailureAndTheTableKeepsItsValue) {

@@ -1,8 +1,8 @@
 #pragma once
 // Counts heap allocations made through the global operator new. A program that links
 // AllocationCounter.cpp replaces operator new and delete with counting ones; on ELF platforms the
-// shared libraries' allocations come through them too. A Windows DLL keeps its own operator new
-// (the runtime is linked into it statically), so there only the program's own are counted:
+// shared libraries' allocations come through them too. A Windows DLL calls the runtime DLL's
+// operator new, never the program's replacement, so there only the program's own are counted:
 // AllocationsVisibleInLibraries says which.
 
 // Allocations made so far.

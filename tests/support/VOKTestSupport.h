@@ -1,8 +1,8 @@
 #pragma once
-// Shared test helpers: near-equality of float triples, a viewpoint that records the calls made
-// on it, and a fixture giving each test a fresh settings directory and no manager.
+// Shared test helpers: near and exact equality of float triples, a viewpoint that records the calls
+// made on it, and a fixture giving each test a fresh settings directory and no manager.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,19 +13,19 @@
 
 #include "VOK3DViewpoint.h"
 #include "VOKBaseUnknown.h"
+#include "VOKMatchers.h"
 #include "VOKSettingRepository.h"
 
 namespace voktest {
 
-// Passes when every component of a and b differs by at most tolerance.
+// Passes when every component of a and b differs by at most tolerance (NaN never does); on
+// failure says which component is off and by how much. New tests use IsNearVector directly.
 template <typename A, typename B>
-::testing::AssertionResult Near(const A& a, const B& b, double tolerance = 1e-5) {
-    const double d =
-        std::fmax(std::fabs(double(a.x) - b.x),
-                  std::fmax(std::fabs(double(a.y) - b.y), std::fabs(double(a.z) - b.z)));
-    if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << "), off by " << d;
+::testing::AssertionResult Near(const A& a, const B& b, double tolerance = kFloatRoundTrip) {
+    ::testing::StringMatchResultListener why;
+    if (::testing::ExplainMatchResult(IsNearVector(b, tolerance), a, &why))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << ", " << why.str();
 }
 
 // Exact equality of the components.

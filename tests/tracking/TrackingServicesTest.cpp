@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "VOK3DViewer.h"
-#include "VOKTestSupport.h"
+#include "VOKMatchers.h"
 #include "VOKTrackingServices.h"
 #include "VOKViewerTracking.h"
+
+using voktest::IsSameVector;
 
 namespace {
 VOKMathVectorf TranslationOf(const VOK4x4Matrix& m) {
@@ -29,7 +31,7 @@ TEST(TrackingServicesTest, NormalModeAsksTheViewer) {
     viewer.SetViewpointTracking(&tracking);
     EXPECT_EQ(services.IsViewpointTracking(&viewer), 1);
     EXPECT_EQ(services.GetHeadMatrixInModel(&viewer, head, scale), S_OK);
-    EXPECT_TRUE(voktest::Same(TranslationOf(head), VOKMathVectorf(4, 5, 6)));
+    EXPECT_THAT(TranslationOf(head), IsSameVector(VOKMathVectorf(4, 5, 6)));
     EXPECT_EQ(scale, 0.5f);
     tracking.SetHeadStatus(E_FAIL);
     EXPECT_EQ(services.GetHeadMatrixInModel(&viewer, head, scale), E_FAIL);
@@ -65,10 +67,10 @@ TEST(TrackingServicesTest, OdtModeAnswersFromStoredStateOnly) {
     VOKMathDirectionf i, j, k;
     VOKMathPointf p;
     head.GetComponents(i, j, k, p);
-    EXPECT_TRUE(voktest::Same(i, VOKMathVectorf(0, 1, 0)));
-    EXPECT_TRUE(voktest::Same(j, VOKMathVectorf(-1, 0, 0)));
-    EXPECT_TRUE(voktest::Same(k, VOKMathVectorf(0, 0, 1)));
-    EXPECT_TRUE(voktest::Same(p, VOKMathVectorf(7, 8, 9)));
+    EXPECT_THAT(i, IsSameVector(VOKMathVectorf(0, 1, 0)));
+    EXPECT_THAT(j, IsSameVector(VOKMathVectorf(-1, 0, 0)));
+    EXPECT_THAT(k, IsSameVector(VOKMathVectorf(0, 0, 1)));
+    EXPECT_THAT(p, IsSameVector(VOKMathVectorf(7, 8, 9)));
     EXPECT_EQ(scale, 4.0f);
 }
 
@@ -89,7 +91,7 @@ TEST(TrackingServicesTest, ModeSwitchAndCopiesKeepTheStoredState) {
         float scale = 0;
         EXPECT_EQ(s->IsViewpointTracking(nullptr), 3);
         EXPECT_EQ(s->GetHeadMatrixInModel(nullptr, head, scale), S_OK);
-        EXPECT_TRUE(voktest::Same(TranslationOf(head), VOKMathVectorf(5, 5, 5)));
+        EXPECT_THAT(TranslationOf(head), IsSameVector(VOKMathVectorf(5, 5, 5)));
         EXPECT_EQ(scale, 2.0f);
     }
 }

@@ -1,13 +1,17 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "VOKManagerFixture.h"
+#include "VOKMatchers.h"
 #include "VOKMathConstants.h"
 
-using voktest::Near;
+using voktest::IsNearVector;
+using voktest::kFloatChain;
+using voktest::kFloatRoundTrip;
+using voktest::kFloatUlpAtOne;
 
 class VOKImmersiveSnapManagerTestPeer {
 public:
@@ -42,9 +46,9 @@ TEST_F(HeadingPitchRollTest, SingleAxisRotations) {
         SCOPED_TRACE(::testing::Message() << c.h << " " << c.p << " " << c.r);
         Frame f;
         Manager().FillHPR(c.h, c.p, c.r, f.d1, f.d2, f.d3);
-        EXPECT_TRUE(Near(f.d1, c.d1, 1e-7));
-        EXPECT_TRUE(Near(f.d2, c.d2, 1e-7));
-        EXPECT_TRUE(Near(f.d3, c.d3, 1e-7));
+        EXPECT_THAT(f.d1, IsNearVector(c.d1, kFloatUlpAtOne));
+        EXPECT_THAT(f.d2, IsNearVector(c.d2, kFloatUlpAtOne));
+        EXPECT_THAT(f.d3, IsNearVector(c.d3, kFloatUlpAtOne));
     }
 }
 
@@ -55,9 +59,9 @@ TEST_F(HeadingPitchRollTest, ExtractGivesTheAnglesBackAndIgnoresD1) {
         Manager().FillHPR(c[0], c[1], c[2], f.d1, f.d2, f.d3);
         float h = 9, p = 9, r = 9;
         Manager().ExtractHPR(f.d1, f.d2, f.d3, h, p, r);
-        EXPECT_NEAR(h, c[0], 1e-6);
-        EXPECT_NEAR(p, c[1], 1e-6);
-        EXPECT_NEAR(r, c[2], 1e-6);
+        EXPECT_NEAR(h, c[0], kFloatChain);
+        EXPECT_NEAR(p, c[1], kFloatChain);
+        EXPECT_NEAR(r, c[2], kFloatChain);
         float h2, p2, r2;
         Manager().ExtractHPR(VOKMathDirectionf(123, -4, 0), f.d2, f.d3, h2, p2, r2);
         EXPECT_EQ(h2, h);
@@ -89,13 +93,14 @@ TEST_F(HeadingPitchRollTest, RandomOrientationsRoundTripWithinRange) {
         for (const VOKMathVectorf& d : errors) {
             worstDirection = std::fmax(worstDirection, std::sqrt(double(d * d)));
         }
-        ASSERT_LT(worstAngle, 1e-5) << "at sample " << n << ": " << h << " " << p << " " << r;
+        ASSERT_LT(worstAngle, kFloatRoundTrip)
+            << "at sample " << n << ": " << h << " " << p << " " << r;
     }
     RecordProperty("worst_angle_error", std::to_string(worstAngle));
     RecordProperty("worst_direction_error", std::to_string(worstDirection));
     std::printf("worst angle error %.3g rad, worst direction error %.3g\n", worstAngle,
                 worstDirection);
-    EXPECT_LT(worstDirection, 1e-5);
+    EXPECT_LT(worstDirection, kFloatRoundTrip);
 }
 
 TEST_F(HeadingPitchRollTest, KeepAngleInRangeWrapsByAtMostTenTurns) {

@@ -1,0 +1,97 @@
+// vok-view's command line: bad input gets one clear line and exit 2, and loses nothing. These
+// cases are all refused before any window or offscreen context is opened.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+Outcome VokView(const std::string& arguments) {
+    const std::string command = std::string("'") + VOK_VIEW_EXE + "' " + arguments + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CommandLineTest : public viewtest::ViewFixture {};
+
+TEST_F(CommandLineTest, BadInputGetsOneLineAndExitTwo) {
+    std::ofstream(dir / "plain-file") << "not a directory";
+    const std::string file = Quoted(dir / "plain-file");
+    const std::string out = Quoted(dir / "out");
+    struct Case {
+        const char* arguments;
+        std::string command;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an unknown option", "--frobnicate", "--frobnicate"},
+        {"a screen of no width", "--screen 0x1.5 --proof " + out, "--screen takes WIDTHxHEIGHT"},
+        {"a screen that is not two numbers", "--screen wide --proof " + out, "--screen takes"},
+        {"an output path that is a file", "--proof " + file, "is not a directory"},
+        {"a settings path that is a file", "--proof " + out + " --settings-dir " + file,
+         "is not a directory"},
+        {"the viewer's settings path a file", "--settings-dir " + file, "is not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = VokView(c.command);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(CommandLineTest, ASettingsFileThatDoesNotParseIsNamedAndLeftWhole) {
+    const std::string damaged = "NameOfSnap1 = \"Lobby\"\nComment1 = [unfinished\n";
+    std::ofstream(dir / "ImmersiveSnap.toml", std::ios::binary) << damaged;
+    for (const std::string& mode : {std::string("--proof ") + Quoted(dir / "out"), std::string()}) {
+        SCOPED_TRACE(mode.empty() ? "viewer" : "proof");
+        const Outcome run = VokView(mode + " --settings-dir " + Quoted(dir));
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("ImmersiveSnap.toml: line 2"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(Bytes(dir / "ImmersiveSnap.toml"), damaged);
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(CommandLineTest, VersionAndHelp) {
+    const Outcome version = VokView("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("vok-view ", 0), 0u) << version.output;
+    const Outcome help = VokView("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--proof"), std::string::npos) << help.output;
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "PictureDifference.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+int Channels(const osg::Image& image) {
+    if (image.getDataType() != GL_UNSIGNED_BYTE) return 0;
+    switch (image.getPixelFormat()) {
+        case GL_RGB:
+            return 3;
+        case GL_RGBA:
+            return 4;
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+PictureDifference PictureDifference::Between(const osg::Image& a, const osg::Image& b) {
+    PictureDifference d;
+    const int width = a.s(), height = a.t();
+    const int channels = Channels(a);
+    d._pixels = long(width) * height;
+    d._differing = d._pixels;
+    d._largest = 255;
+    if (channels == 0 || Channels(b) != channels || b.s() != width || b.t() != height) return d;
+    d._differing = 0;
+    d._largest = 0;
+    double total = 0;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* p = a.data(0, row);
+        const unsigned char* q = b.data(0, row);
+        for (int column = 0; column < width; ++column, p += channels, q += channels) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int delta = std::abs(int(p[c]) - int(q[c]));
+                worst = std::max(worst, delta);
+                total += delta;
+            }
+            d._largest = std::max(d._largest, worst);
+            if (worst > kPixelTolerance) ++d._differing;
+        }
+    }
+    d._mean = d._pixels ? total / (3.0 * d._pixels) : 0;
+    return d;
+}
+
+std::string PictureDifference::Summary() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%ld of %ld pixels (%.3f%%) differ by more than %d; largest %d, mean %.3f",
+                  _differing, _pixels, 100.0 * DifferingFraction(), kPixelTolerance, _largest,
+                  _mean);
+    return line;
+}

@@ -1,0 +1,162 @@
+#include "SnapSlots.h"
+
+#include <memory>
+
+#include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnapLayout.h"
+#include "VOKImmersiveSnapManager.h"
+#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "VOKSettingRepository.h"
+
+namespace {
+// Releases a base object the library created for the caller.
+struct Release {
+    void operator()(VOKBaseUnknown* object) const {
+        if (object) object->Release();
+    }
+};
+using SnapHandle = std::unique_ptr<VOKImmersiveSnap, Release>;
+using FilterHandle = std::unique_ptr<VOKImmersiveRestoreFilter, Release>;
+
+FilterHandle NewFilter(VOKImmersiveRestoreFilterType type) {
+    switch (type) {
+        case ScreenInModelFilter:
+            return FilterHandle(new VOKImmersiveScreenInModelRestoreFilter());
+        case ViewpointFilter:
+            return FilterHandle(new VOKImmersiveViewpointRestoreFilter());
+        case PointOfInterestFilter:
+            return FilterHandle(new VOKImmersivePointOfInterestRestoreFilter());
+    }
+    return nullptr;
+}
+
+bool InSlotRange(int slot) {
+    return slot >= 1 && slot <= SnapSlots::SlotCount();
+}
+}  // namespace
+
+SnapSlots::SnapSlots(const std::string& directory) : _directory(directory) {}
+
+int SnapSlots::SlotCount() {
+    return VOKImmersiveSnapLayout::kSlotCount;
+}
+
+std::string SnapSlots::FilterName(int type) {
+    static const char* const kNames[] = {"screen-in-model", "viewpoint", "point-of-interest"};
+    if (type >= 0 && type <= 2) return kNames[type];
+    return "type " + std::to_string(type);
+}
+
+HRESULT SnapSlots::Save(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
+                        const std::string& name, const std::string& comment) {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager) return E_FAIL;
+    VOKImmersiveSnap snap;
+    HRESULT status = manager->CaptureImmersiveSnap(snap, &viewer);
+    if (status != S_OK) {
+        NoteFailure("capture failed");
+        return status;
+    }
+    FilterHandle filterObject = NewFilter(filter);
+    if (!filterObject) {
+        NoteFailure("no memory for a restore filter");
+        return E_FAIL;
+    }
+    VOKString snapName(name.c_str()), snapComment(comment.c_str());
+    status =
+        manager->SetSettingsImmersiveSnap(slot, &snap, filterObject.get(), snapName, snapComment);
+    if (status != S_OK) {
+        NoteFailure("saving slot " + std::to_string(slot) + " failed");
+        return status;
+    }
+    // The last identifier is a convenience: a failure to store it loses no snap.
+    manager->SetSettingsLastImmersiveSnapId(slot);
+    return S_OK;
+}
+
+HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter) {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager) return E_FAIL;
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* storedFilter = nullptr;
+    VOKString name, comment;
+    HRESULT status = manager->GetSettingsImmersiveSnap(slot, &loaded, &storedFilter, name, comment);
+    const SnapHandle snap(loaded);
+    const FilterHandle stored(storedFilter);
+    if (status != S_OK) {
+        NoteFailure(InSlotRange(slot) ? "slot " + std::to_string(slot) + " holds no snap"
+                                      : "no slot " + std::to_string(slot));
+        return status;
+    }
+    FilterHandle chosen = NewFilter(filter);
+    if (!chosen) {
+        NoteFailure("no memory for a restore filter");
+        return E_FAIL;
+    }
+    status = manager->RestoreImmersiveSnap(snap.get(), chosen.get(), &viewer);
+    if (status != S_OK) {
+        NoteFailure("restoring slot " + std::to_string(slot) + " failed");
+        return status;
+    }
+    viewer.FollowViewpoint();
+    manager->SetSettingsLastImmersiveSnapId(slot);
+    return S_OK;
+}
+
+bool SnapSlots::Describe(int slot, std::string& name, int& storedFilter) {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager || manager->IsSnapAtIndex(slot) != S_OK) return false;
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* filter = nullptr;
+    VOKString snapName, comment;
+    const HRESULT status =
+        manager->GetSettingsImmersiveSnap(slot, &loaded, &filter, snapName, comment);
+    const SnapHandle snap(loaded);
+    const FilterHandle stored(filter);
+    if (status != S_OK) return false;
+    name = snapName.CastToCharPtr();
+    storedFilter = stored->GetType();
+    return true;
+}
+
+int SnapSlots::FirstFreeSlot() {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager) return 0;
+    for (int slot = 1; slot <= SlotCount(); ++slot)
+        if (manager->IsSnapAtIndex(slot) != S_OK) return slot;
+    return 0;
+}
+
+int SnapSlots::LastSlot() {
+    VOKImmersiveSnapManager* manager = Manager();
+    int last = 0;
+    if (manager) manager->GetSettingsLastImmersiveSnapId(last);
+    return last;
+}
+
+bool SnapSlots::Available() {
+    VOKSettingRepository::SetStorageDirectory(_directory.empty() ? nullptr : _directory.c_str());
+    if (VOKSettingRepository::GetRepository(VOKImmersiveSnapLayout::kRepositoryName, 0,
+                                            VOKSettingRepository::ReadWriteAccess, nullptr))
+        return true;
+    NoteFailure("settings unavailable");
+    return false;
+}
+
+void SnapSlots::Reopen() {
+    delete VOKImmersiveSnapManager::GetInstance();
+    VOKSettingRepository::CloseAll();
+}
+
+VOKImmersiveSnapManager* SnapSlots::Manager() {
+    VOKSettingRepository::SetStorageDirectory(_directory.empty() ? nullptr : _directory.c_str());
+    VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
+    if (!manager) NoteFailure("no memory for the snap manager");
+    return manager;
+}
+
+void SnapSlots::NoteFailure(const std::string& what) {
+    const std::string why = VOKSettingRepository::GetLastProblem();
+    _problem = why.empty() ? what : what + ": " + why;
+}

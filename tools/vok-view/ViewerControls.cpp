@@ -1,0 +1,236 @@
+#include "ViewerControls.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+using Key = osgGA::GUIEventAdapter::KeySymbol;
+
+// Control characters of a stored name would garble the line; they show as '?'.
+std::string Printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
+
+// Letters in either case; keys beyond ASCII as they are.
+int Lower(int key) {
+    return key >= 0 && key < 128 ? std::tolower(key) : key;
+}
+
+std::string HeadText(const osg::Vec3f& head) {
+    char text[64];
+    std::snprintf(text, sizeof text, "head %.2f %.2f %.2f", head.x(), head.y(), head.z());
+    return text;
+}
+}  // namespace
+
+ViewerControls::ViewerControls(CameraViewer& viewer, SnapSlots& slots,
+                               const CameraViewer::Placement& start)
+    : _viewer(viewer), _slots(slots), _start(start) {
+    const int last = _slots.LastSlot();
+    if (last >= 1 && last <= SnapSlots::SlotCount()) _slot = last;
+    Report("");
+}
+
+void ViewerControls::OnStatus(std::function<void(const std::string&)> listener) {
+    _listener = std::move(listener);
+    if (_listener) _listener(_status);
+}
+
+bool ViewerControls::handle(const osgGA::GUIEventAdapter& event, osgGA::GUIActionAdapter& action) {
+    bool handled = false;
+    switch (event.getEventType()) {
+        case osgGA::GUIEventAdapter::KEYDOWN:
+            handled = HandleKey(event.getKey());
+            break;
+        case osgGA::GUIEventAdapter::PUSH:
+            _lastX = event.getXnormalized();
+            _lastY = event.getYnormalized();
+            handled = true;
+            break;
+        case osgGA::GUIEventAdapter::DRAG:
+            handled = HandleDrag(event);
+            break;
+        case osgGA::GUIEventAdapter::SCROLL:
+            handled = HandleScroll(event);
+            break;
+        default:
+            break;
+    }
+    if (handled) action.requestRedraw();
+    return handled;
+}
+
+bool ViewerControls::HandleKey(int key) {
+    if (HandleSnapKey(key)) return true;
+    _pendingReplace = 0;
+    if (HandleHeadKey(key) || HandleNavigationKey(key)) {
+        Report(HeadText(_viewer.HeadInRoom()));
+        return true;
+    }
+    return false;
+}
+
+bool ViewerControls::HandleHeadKey(int key) {
+    const float s = kHeadStep;
+    switch (key) {
+        case Key::KEY_Left:
+            _viewer.MoveHead({-s, 0, 0});
+            return true;
+        case Key::KEY_Right:
+            _viewer.MoveHead({s, 0, 0});
+            return true;
+        case Key::KEY_Up:
+            _viewer.MoveHead({0, s, 0});
+            return true;
+        case Key::KEY_Down:
+            _viewer.MoveHead({0, -s, 0});
+            return true;
+        case Key::KEY_Page_Up:
+            _viewer.MoveHead({0, 0, -s});
+            return true;
+        case Key::KEY_Page_Down:
+            _viewer.MoveHead({0, 0, s});
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ViewerControls::HandleNavigationKey(int key) {
+    const float m = kMoveStep;
+    switch (Lower(key)) {
+        case 'w':
+            _viewer.MoveModel({0, 0, m});
+            return true;
+        case 's':
+            _viewer.MoveModel({0, 0, -m});
+            return true;
+        case 'a':
+            _viewer.TurnModel(-kTurnStep);
+            return true;
+        case 'd':
+            _viewer.TurnModel(kTurnStep);
+            return true;
+        case 'q':
+            _viewer.MoveModel({0, m, 0});
+            return true;
+        case 'e':
+            _viewer.MoveModel({0, -m, 0});
+            return true;
+        case '+':
+        case '=':
+        case Key::KEY_KP_Add:
+            _viewer.ScaleModel(kScaleStep);
+            return true;
+        case '-':
+        case Key::KEY_KP_Subtract:
+            _viewer.ScaleModel(1 / kScaleStep);
+            return true;
+        case Key::KEY_Home:
+            _viewer.Place(_start);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ViewerControls::HandleSnapKey(int key) {
+    if (key >= '0' && key <= '9') {
+        ChooseSlot(key == '0' ? 10 : key - '0');
+        return true;
+    }
+    switch (Lower(key)) {
+        case 'c':
+            Capture();
+            return true;
+        case 'r':
+            Restore();
+            return true;
+        case 'f':
+            _pendingReplace = 0;
+            _filter = static_cast<VOKImmersiveRestoreFilterType>((_filter + 1) % 3);
+            Report("");
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ViewerControls::HandleDrag(const osgGA::GUIEventAdapter& event) {
+    const float x = event.getXnormalized(), y = event.getYnormalized();
+    const float dx = x - _lastX, dy = y - _lastY;
+    _lastX = x;
+    _lastY = y;
+    const unsigned buttons = event.getButtonMask();
+    if (buttons & osgGA::GUIEventAdapter::LEFT_MOUSE_BUTTON) {
+        // A drag across the whole window turns the model half a turn, the part in front
+        // following the pointer; one up the whole window brings it 4 real units nearer.
+        _viewer.TurnModel(-dx * 1.5707964f);
+        _viewer.MoveModel({0, 0, dy * 2.0f});
+    } else if (buttons & osgGA::GUIEventAdapter::RIGHT_MOUSE_BUTTON) {
+        _viewer.MoveHead(
+            {dx * 0.5f * _viewer.ScreenSize().x(), dy * 0.5f * _viewer.ScreenSize().y(), 0});
+    } else {
+        return false;
+    }
+    _pendingReplace = 0;
+    Report(HeadText(_viewer.HeadInRoom()));
+    return true;
+}
+
+bool ViewerControls::HandleScroll(const osgGA::GUIEventAdapter& event) {
+    switch (event.getScrollingMotion()) {
+        case osgGA::GUIEventAdapter::SCROLL_UP:
+            _viewer.ScaleModel(kScaleStep);
+            break;
+        case osgGA::GUIEventAdapter::SCROLL_DOWN:
+            _viewer.ScaleModel(1 / kScaleStep);
+            break;
+        default:
+            return false;
+    }
+    Report("");
+    return true;
+}
+
+void ViewerControls::ChooseSlot(int slot) {
+    _pendingReplace = 0;
+    _slot = slot;
+    Report("");
+}
+
+void ViewerControls::Capture() {
+    std::string name;
+    int stored = 0;
+    if (_pendingReplace != _slot && _slots.Describe(_slot, name, stored)) {
+        _pendingReplace = _slot;
+        Report("slot holds a snap: press C again to replace it");
+        return;
+    }
+    _pendingReplace = 0;
+    const std::string newName = "View " + std::to_string(_slot);
+    const HRESULT status = _slots.Save(_slot, _viewer, _filter, newName, "captured by vok-view");
+    Report(status == S_OK ? "captured and saved" : _slots.Problem());
+}
+
+void ViewerControls::Restore() {
+    _pendingReplace = 0;
+    const HRESULT status = _slots.Restore(_slot, _viewer, _filter);
+    Report(status == S_OK ? "restored" : _slots.Problem());
+}
+
+void ViewerControls::Report(const std::string& message) {
+    std::string name;
+    int stored = 0;
+    const bool held = _slots.Describe(_slot, name, stored);
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "scale %.3g", _viewer.Scale());
+    _status = "slot " + std::to_string(_slot) + ": " +
+              (held ? "\"" + Printable(name) + "\"" : std::string("(empty)")) +
+              "  |  filter: " + SnapSlots::FilterName(_filter) + "  |  " + scale;
+    if (!message.empty()) _status += "  |  " + Printable(message);
+    if (_listener) _listener(_status);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the keys and the mouse do in the viewer. An osgGA event handler: hand it events (a window
+// does, and so can a test) and it moves the head, navigates, and captures and restores snaps.
+//
+// Keys                                    Mouse
+//   arrows       head left/right/up/down    left drag   turn (across), move forward/back (along)
+//   Page Up/Down head nearer/farther        right drag  head left/right/up/down
+//   W S          move forward/back          wheel       scale the model
+//   A D          turn left/right
+//   Q E          move down/up
+//   + -          scale the model up/down
+//   1..9, 0      choose slot 1..9, 10
+//   C            capture the view to the slot (twice when the slot already holds a snap)
+//   R            restore the slot under the chosen filter
+//   F            choose the next restore filter
+//   Home         back to the start
+//
+// After each event the status line says the slot, the name of the snap in it, the filter, and
+// what happened last.
+
+#include <functional>
+#include <osgGA/GUIEventHandler>
+#include <string>
+
+#include "CameraViewer.h"
+#include "SnapSlots.h"
+
+class ViewerControls : public osgGA::GUIEventHandler {
+public:
+    static constexpr float kHeadStep = 0.05f;       // real units per key press
+    static constexpr float kMoveStep = 0.25f;       // real units per key press
+    static constexpr float kTurnStep = 0.0872665f;  // 5 degrees per key press
+    static constexpr float kScaleStep = 1.1f;       // factor per key press or wheel notch
+
+    // viewer and slots outlive the handler. start is where Home goes back to. The slot chosen
+    // first is the last snap identifier stored, when it names a slot, else 1.
+    ViewerControls(CameraViewer& viewer, SnapSlots& slots, const CameraViewer::Placement& start);
+
+    bool handle(const osgGA::GUIEventAdapter& event, osgGA::GUIActionAdapter& action) override;
+    using osgGA::GUIEventHandler::handle;
+
+    // Called with the status line whenever it changes (and once now).
+    void OnStatus(std::function<void(const std::string&)> listener);
+    const std::string& StatusLine() const { return _status; }
+    int Slot() const { return _slot; }
+    VOKImmersiveRestoreFilterType Filter() const { return _filter; }
+
+private:
+    bool HandleKey(int key);
+    bool HandleHeadKey(int key);
+    bool HandleNavigationKey(int key);
+    bool HandleSnapKey(int key);
+    bool HandleDrag(const osgGA::GUIEventAdapter& event);
+    bool HandleScroll(const osgGA::GUIEventAdapter& event);
+    void ChooseSlot(int slot);
+    void Capture();
+    void Restore();
+    // Reads the chosen slot's snap name and publishes the status line with message.
+    void Report(const std::string& message);
+
+    CameraViewer& _viewer;
+    SnapSlots& _slots;
+    CameraViewer::Placement _start;
+    int _slot = 1;
+    VOKImmersiveRestoreFilterType _filter = ScreenInModelFilter;
+    int _pendingReplace = 0;  // the slot a first C found occupied, 0 when none
+    float _lastX = 0, _lastY = 0;
+    std::string _status;
+    std::function<void(const std::string&)> _listener;
+};
