@@ -1,5 +1,6 @@
 # The packages scripts/package.sh makes with CPack from a build without tests: a .deb on Linux
-# (libraries, headers, CMake package, pkg-config files, vok-snap and its manual page), a zip SDK
+# (libraries, headers, CMake package, pkg-config files, vok-snap and its manual page, vok-view
+# when OpenSceneGraph is found), a zip SDK
 # for 32-bit Windows (DLLs, import libraries, headers, CMake package, vok-snap.exe, the runtime
 # DLLs, the MinGW toolchain file and a README).
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -9,7 +10,7 @@ if(NOT CPACK_PACKAGE_CONTACT)
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_DESCRIPTION
-  "A C++17 library that records an immersive snap of a head-tracked 3D viewer (head, screen and scale in the model) and restores it through one of three restore filters; ten named snaps persist in a settings repository. With its host framework stand-ins (VOKHost) and the command-line tool vok-snap.")
+  "A C++17 library that records an immersive snap of a head-tracked 3D viewer (head, screen and scale in the model) and restores it through one of three restore filters; ten named snaps persist in a settings repository. With its host framework stand-ins (VOKHost), the command-line tool vok-snap and the viewer vok-view.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

@@ -2,7 +2,7 @@
 # Makes the release packages under build/packages/ with CPack, each from a release build without
 # tests (scripts/shipped-builds.sh):
 #   deb  the Linux .deb: libraries, headers, CMake package, pkg-config files, vok-snap and its
-#        manual page; Depends worked out from the binaries by dpkg-shlibdeps;
+#        manual page, vok-view; Depends worked out from the binaries by dpkg-shlibdeps;
 #   zip  the 32-bit Windows zip SDK: DLLs, import libraries, headers, CMake package, vok-snap.exe,
 #        the runtime DLLs, the MinGW toolchain file and a README.
 # Usage: scripts/package.sh [deb] [zip]     (both when none is named)
