@@ -287,19 +287,32 @@ long VOKSettingRepository::ReadSetting(const char* key, VOKString* value) {
     }
 }
 
+namespace {
+// A float entry, or a whole number that a float holds exactly.
+bool AsFloat(const Value& value, float& result) {
+    if (const auto* number = std::get_if<float>(&value)) {
+        result = *number;
+        return true;
+    }
+    const auto* whole = std::get_if<int>(&value);
+    return whole && Format::WholeToFloat(*whole, result);
+}
+bool AsFloat(const toml::node* node, float& result) {
+    if (!node) return false;
+    if (const auto* number = node->as_floating_point())
+        return Format::ToFloat(number->get(), result);
+    const auto* whole = node->as_integer();
+    return whole && Format::WholeToFloat(whole->get(), result);
+}
+}  // namespace
+
 long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
     if (!key || !*key || !values || count != 1) return 0;
-    const auto found = _state->pending.find(std::string_view(key));
-    if (found != _state->pending.end()) {
-        const auto* number = std::get_if<float>(&found->second);
-        if (!number) return 0;
-        *values = *number;
-        return 1;
-    }
-    const toml::node* node = _state->Stored(key);
-    const auto* number = node ? node->as_floating_point() : nullptr;
     float result;
-    if (!number || !Format::ToFloat(number->get(), result)) return 0;
+    const auto found = _state->pending.find(std::string_view(key));
+    const bool read = found != _state->pending.end() ? AsFloat(found->second, result)
+                                                     : AsFloat(_state->Stored(key), result);
+    if (!read) return 0;
     *values = result;
     return 1;
 }

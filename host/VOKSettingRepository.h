@@ -34,9 +34,11 @@ public:
                                                VOKISysSettingController* controller);
 
     // Reads return 1 when the key holds a value of the asked kind and it was copied into the
-    // destination; otherwise 0 and the destination is untouched: a null or empty key or
-    // destination, a missing key, another kind, an integer outside 32 bits, a float whose value
-    // rounds beyond the largest float, a string holding a zero byte.
+    // destination; a float read also takes a whole number that a float holds exactly (a person's
+    // "= 2"). Otherwise 0 and the destination is untouched: a null or empty key or destination,
+    // a missing key, another kind (a float for an integer read, a whole number such as 16777217
+    // that no float holds), an integer outside 32 bits, a float whose value rounds beyond the
+    // largest float, a string holding a zero byte.
     // Numbers are read and written one at a time: count must be 1.
     long ReadSetting(const char* key, VOKString* value);
     long ReadSetting(const char* key, float* values, long count);

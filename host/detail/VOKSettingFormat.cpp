@@ -303,6 +303,16 @@ bool VOKSettingFormat::ToInt(std::int64_t value, int& result) {
     return true;
 }
 
+bool VOKSettingFormat::WholeToFloat(std::int64_t value, float& result) {
+    // Every 64-bit integer rounds to a float of magnitude at most 2^63; the one that rounds to
+    // 2^63 itself cannot be converted back, and is not held exactly anyway.
+    const float rounded = static_cast<float>(value);
+    if (rounded >= 0x1p63f) return false;
+    if (static_cast<std::int64_t>(rounded) != value) return false;
+    result = rounded;
+    return true;
+}
+
 void VOKSettingFormat::AppendKey(std::string& out, std::string_view key) {
     if (IsBare(key))
         out += key;

@@ -37,6 +37,8 @@ public:
     static bool ToFloat(double value, float& result);
     // An integer from the file as a 32-bit int; false outside its range.
     static bool ToInt(std::int64_t value, int& result);
+    // An integer from the file as a 32-bit float; false unless the float holds it exactly.
+    static bool WholeToFloat(std::int64_t value, float& result);
 
     // The keys and values of `table`, then its sub-tables as [path.key] sections and its arrays
     // of tables as [[path.key]] sections; `path` is the table's own header text.

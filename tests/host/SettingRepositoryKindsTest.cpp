@@ -17,12 +17,13 @@
 using namespace vokrepo;
 
 namespace {
-TEST_F(SettingRepositoryTest, EachKindReadsBackOnlyAsItsOwnKind) {
+TEST_F(SettingRepositoryTest, EachKindReadsBackAsItsOwnKindAndAWholeNumberAsAFloat) {
     Repository* repository = Open();
     ASSERT_NE(repository, nullptr);
     ASSERT_EQ(WriteText(repository, "Text", "hello"), 1);
     ASSERT_EQ(WriteFloat(repository, "Float", 2.5f), 1);
     ASSERT_EQ(WriteInt(repository, "Int", -42), 1);
+    ASSERT_EQ(WriteInt(repository, "Unheld", 16777217), 1);  // no float holds it
     ASSERT_EQ(WriteInt(repository, "Replaced", 1), 1);
     ASSERT_EQ(WriteFloat(repository, "Replaced", 0.5f), 1);  // a write may change the kind
 
@@ -40,6 +41,9 @@ TEST_F(SettingRepositoryTest, EachKindReadsBackOnlyAsItsOwnKind) {
         EXPECT_EQ(integer, -42);
         EXPECT_EQ(repository->ReadSetting("Replaced", &number, 1), 1);
         EXPECT_EQ(number, 0.5f);
+        // A whole number is also a float where the float holds it exactly.
+        EXPECT_EQ(repository->ReadSetting("Int", &number, 1), 1);
+        EXPECT_EQ(number, -42.0f);
 
         // Another kind, a missing key, and bad arguments leave the destination.
         text = "untouched";
@@ -48,7 +52,7 @@ TEST_F(SettingRepositoryTest, EachKindReadsBackOnlyAsItsOwnKind) {
         EXPECT_EQ(repository->ReadSetting("Float", &text), 0);
         EXPECT_EQ(repository->ReadSetting("Int", &text), 0);
         EXPECT_EQ(repository->ReadSetting("Text", &number, 1), 0);
-        EXPECT_EQ(repository->ReadSetting("Int", &number, 1), 0);
+        EXPECT_EQ(repository->ReadSetting("Unheld", &number, 1), 0);
         EXPECT_EQ(repository->ReadSetting("Text", &integer, 1), 0);
         EXPECT_EQ(repository->ReadSetting("Float", &integer, 1), 0);
         EXPECT_EQ(repository->ReadSetting("Replaced", &integer, 1), 0);
@@ -108,6 +112,12 @@ TEST_F(SettingRepositoryTest, NumbersBeyondTheirRangeOrOfAnotherTypeFailToRead) 
         "floatInf = -inf\n"
         "floatTiny = 1e-50\n"
         "wholeNumber = 1\n"
+        "wholeNegative = -2\n"
+        "wholeLargestHeld = 16777216\n"
+        "wholeNotHeld = 16777217\n"
+        "wholeFarHeld = 1099511627776\n"
+        "wholeLowest = -9223372036854775808\n"
+        "wholeHex = 0x10\n"
         "decimal = 1.0\n"
         "text = \"1\"\n"
         "flag = true\n"
@@ -143,7 +153,15 @@ TEST_F(SettingRepositoryTest, NumbersBeyondTheirRangeOrOfAnotherTypeFailToRead) 
                   {"floatNegFar", false, 0},
                   {"floatInf", true, -std::numeric_limits<float>::infinity()},
                   {"floatTiny", true, 0.0f},
-                  {"wholeNumber", false, 0},
+                  {"wholeNumber", true, 1.0f},
+                  {"wholeNegative", true, -2.0f},
+                  {"wholeLargestHeld", true, 16777216.0f},
+                  {"wholeNotHeld", false, 0},
+                  {"wholeFarHeld", true, 1099511627776.0f},  // 2^40: beyond 32 bits, yet held
+                  {"wholeLowest", true, -9223372036854775808.0f},
+                  {"intHuge", false, 0},  // rounds to 2^63
+                  {"intMax", false, 0},
+                  {"wholeHex", true, 16.0f},
                   {"text", false, 0},
                   {"flag", false, 0},
                   {"table", false, 0}};

@@ -74,6 +74,12 @@ std::vector<Hostile> Cases(const std::string& valid) {
         {"a float of 1e300",
          WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = 1e300"),
          Outcome::OneReadFails, "UserPositionInModel1_X", Kind::Float},
+        {"a whole number where a float is stored",
+         WithLine(valid, "ScaleFromVirtualToReal1", "ScaleFromVirtualToReal1 = 2"), Outcome::Opens,
+         "ScaleFromVirtualToReal1", Kind::Float},
+        {"a float where a whole number is stored",
+         WithLine(valid, "TypeOfFilter1", "TypeOfFilter1 = 1.0"), Outcome::OneReadFails,
+         "TypeOfFilter1", Kind::Int},
         {"nan", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = nan"),
          Outcome::Opens, "UserPositionInModel1_X", Kind::Float},
         {"-0.0", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = -0.0"),
@@ -129,6 +135,9 @@ void ExpectTheOddValue(const Hostile& c, const Read& r) {
         float value;
         std::memcpy(&value, &r.bits, sizeof value);
         EXPECT_TRUE(r.ok && std::isnan(value));
+    } else if (what == "a whole number where a float is stored") {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.bits, 0x40000000u);  // 2.0f
     } else if (what == "-0.0") {
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.bits, 0x80000000u);
