@@ -304,12 +304,14 @@ bool VOKSettingFormat::ToInt(std::int64_t value, int& result) {
 }
 
 bool VOKSettingFormat::WholeToFloat(std::int64_t value, float& result) {
-    // Every 64-bit integer rounds to a float of magnitude at most 2^63; the one that rounds to
-    // 2^63 itself cannot be converted back, and is not held exactly anyway.
-    const float rounded = static_cast<float>(value);
-    if (rounded >= 0x1p63f) return false;
-    if (static_cast<std::int64_t>(rounded) != value) return false;
-    result = rounded;
+    // Held exactly when its significant bits, from the highest set one to the lowest, fit in a
+    // float's 24. Decided on the integer, since converting a 64-bit integer on 32-bit x86 may
+    // keep excess precision and so seem exact when it is not.
+    std::uint64_t bits = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                   : static_cast<std::uint64_t>(value);
+    while (bits != 0 && (bits & 1) == 0) bits >>= 1;
+    if (bits >= (std::uint64_t(1) << 24)) return false;
+    result = static_cast<float>(value);
     return true;
 }
 
