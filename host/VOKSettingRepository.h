@@ -25,6 +25,10 @@ class VOKHOST_EXPORT VOKSettingRepository {
 public:
     enum AccessType { ReadAccess = 0, ReadWriteAccess = 1 };
 
+    // The largest settings file, in bytes (4 MiB; ten full snap slots take about 6 KB). A larger
+    // file is never read past this size, nor replaced.
+    static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
+
     // The repository of that name, or null when it is unavailable: a name that is not 1 to 64
     // characters of A-Z a-z 0-9 _ - (checked before any file is touched), a file that cannot be
     // read or does not parse (left as it is, and tried again at the next call), no storage

@@ -12,8 +12,8 @@ namespace {
 const char kHeader[] =
     "# Settings repository: one key per entry. A value's type is its kind: \"text\" is a\n"
     "# string, a number with a decimal point or an exponent (or inf, nan) a 32-bit float, a\n"
-    "# whole number a 32-bit integer. Saving rewrites this file and keeps the keys it did not\n"
-    "# change, but not comments.\n";
+    "# whole number a 32-bit integer. A save rewrites only the entries whose values it changes\n"
+    "# and adds new ones at the end; comments and everything else stay as written.\n";
 
 bool IsBare(std::string_view key) {
     if (key.empty()) return false;
@@ -116,10 +116,18 @@ bool IsSectionArray(const toml::node& node) {
     }
     return true;
 }
-bool IsSection(const toml::node& node) {
+
+}  // namespace
+
+std::string VOKSettingFormat::Header() {
+    return kHeader;
+}
+
+bool VOKSettingFormat::IsSection(const toml::node& node) {
     return (node.is_table() && !node.as_table()->is_inline()) || IsSectionArray(node);
 }
 
+namespace {
 void AppendDigits(std::string& out, unsigned value, int width) {
     char buffer[16];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -313,6 +321,61 @@ bool VOKSettingFormat::WholeToFloat(std::int64_t value, float& result) {
     if (bits >= (std::uint64_t(1) << 24)) return false;
     result = static_cast<float>(value);
     return true;
+}
+
+bool VOKSettingFormat::Read(const toml::node* node, float& result) {
+    if (!node) return false;
+    if (const auto* number = node->as_floating_point()) return ToFloat(number->get(), result);
+    const auto* whole = node->as_integer();
+    return whole && WholeToFloat(whole->get(), result);
+}
+
+bool VOKSettingFormat::Read(const Value& value, float& result) {
+    if (const auto* number = std::get_if<float>(&value)) {
+        result = *number;
+        return true;
+    }
+    const auto* whole = std::get_if<int>(&value);
+    return whole && WholeToFloat(*whole, result);
+}
+
+bool VOKSettingFormat::Read(const toml::node* node, int& result) {
+    const auto* whole = node ? node->as_integer() : nullptr;
+    return whole && ToInt(whole->get(), result);
+}
+
+bool VOKSettingFormat::Read(const Value& value, int& result) {
+    const auto* whole = std::get_if<int>(&value);
+    if (!whole) return false;
+    result = *whole;
+    return true;
+}
+
+bool VOKSettingFormat::Holds(const toml::node& node, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        const auto* stored = node.as_string();
+        return stored && stored->get() == *text;
+    }
+    if (const auto* whole = std::get_if<int>(&value)) {
+        int stored;
+        return Read(&node, stored) && stored == *whole;
+    }
+    const float number = std::get<float>(value);
+    float stored;
+    if (!Read(&node, stored)) return false;
+    if (std::isnan(number)) return std::isnan(stored);
+    return std::memcmp(&stored, &number, sizeof number) == 0;
+}
+
+void VOKSettingFormat::AppendValue(std::string& out, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        AppendString(out, *text);
+    } else if (const auto* number = std::get_if<float>(&value)) {
+        AppendFloat(out, *number);
+    } else {
+        char buffer[16];
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, std::get<int>(value)).ptr);
+    }
 }
 
 void VOKSettingFormat::AppendKey(std::string& out, std::string_view key) {
