@@ -12,8 +12,9 @@ namespace {
 const char kHeader[] =
     "# Settings repository: one key per entry. A value's type is its kind: \"text\" is a\n"
     "# string, a number with a decimal point or an exponent (or inf, nan) a 32-bit float, a\n"
-    "# whole number a 32-bit integer. A save rewrites only the entries whose values it changes\n"
-    "# and adds new ones at the end; comments and everything else stay as written.\n";
+    "# whole number a 32-bit integer (or a float, where a float is asked for). A save changes\n"
+    "# only the entries it writes, in place, and adds new ones at the end; comments and\n"
+    "# everything else stay as written.\n";
 
 bool IsBare(std::string_view key) {
     if (key.empty()) return false;
