@@ -186,6 +186,47 @@ void VOKSettingFormat::AppendTable(std::string& out, const toml::table& table,
     }
 }
 
+void VOKSettingFormat::AppendDateTime(std::string& out, const toml::date_time& moment) {
+    AppendDate(out, moment.date);
+    out += 'T';
+    AppendTime(out, moment.time);
+    if (!moment.offset) return;
+    const int minutes = moment.offset->minutes;
+    if (minutes == 0) {
+        out += 'Z';
+        return;
+    }
+    out += minutes < 0 ? '-' : '+';
+    const unsigned magnitude = static_cast<unsigned>(minutes < 0 ? -minutes : minutes);
+    AppendDigits(out, magnitude / 60, 2);
+    out += ':';
+    AppendDigits(out, magnitude % 60, 2);
+}
+
+void VOKSettingFormat::AppendArray(std::string& out, const toml::array& array) {
+    out += '[';
+    bool first = true;
+    for (const toml::node& element : array) {
+        out += first ? " " : ", ";
+        first = false;
+        AppendValue(out, element);
+    }
+    out += first ? "]" : " ]";
+}
+
+void VOKSettingFormat::AppendInlineTable(std::string& out, const toml::table& table) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, element] : table) {
+        out += first ? " " : ", ";
+        first = false;
+        AppendKey(out, key.str());
+        out += " = ";
+        AppendValue(out, element);
+    }
+    out += first ? "}" : " }";
+}
+
 void VOKSettingFormat::AppendValue(std::string& out, const toml::node& node) {
     char buffer[32];
     switch (node.type()) {
@@ -208,50 +249,15 @@ void VOKSettingFormat::AppendValue(std::string& out, const toml::node& node) {
         case toml::node_type::time:
             AppendTime(out, node.as_time()->get());
             break;
-        case toml::node_type::date_time: {
-            const toml::date_time& moment = node.as_date_time()->get();
-            AppendDate(out, moment.date);
-            out += 'T';
-            AppendTime(out, moment.time);
-            if (moment.offset) {
-                const int minutes = moment.offset->minutes;
-                if (minutes == 0) {
-                    out += 'Z';
-                } else {
-                    out += minutes < 0 ? '-' : '+';
-                    const unsigned magnitude =
-                        static_cast<unsigned>(minutes < 0 ? -minutes : minutes);
-                    AppendDigits(out, magnitude / 60, 2);
-                    out += ':';
-                    AppendDigits(out, magnitude % 60, 2);
-                }
-            }
+        case toml::node_type::date_time:
+            AppendDateTime(out, node.as_date_time()->get());
             break;
-        }
-        case toml::node_type::array: {
-            out += '[';
-            bool first = true;
-            for (const toml::node& element : *node.as_array()) {
-                out += first ? " " : ", ";
-                first = false;
-                AppendValue(out, element);
-            }
-            out += first ? "]" : " ]";
+        case toml::node_type::array:
+            AppendArray(out, *node.as_array());
             break;
-        }
-        case toml::node_type::table: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, element] : *node.as_table()) {
-                out += first ? " " : ", ";
-                first = false;
-                AppendKey(out, key.str());
-                out += " = ";
-                AppendValue(out, element);
-            }
-            out += first ? "}" : " }";
+        case toml::node_type::table:
+            AppendInlineTable(out, *node.as_table());
             break;
-        }
         case toml::node_type::none:
             break;
     }
@@ -316,8 +322,8 @@ bool VOKSettingFormat::WholeToFloat(std::int64_t value, float& result) {
     // Held exactly when its significant bits, from the highest set one to the lowest, fit in a
     // float's 24. Decided on the integer, since converting a 64-bit integer on 32-bit x86 may
     // keep excess precision and so seem exact when it is not.
-    std::uint64_t bits = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                   : static_cast<std::uint64_t>(value);
+    std::uint64_t bits =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     while (bits != 0 && (bits & 1) == 0) bits >>= 1;
     if (bits >= (std::uint64_t(1) << 24)) return false;
     result = static_cast<float>(value);

@@ -73,6 +73,9 @@ public:
     static void AppendTable(std::string& out, const toml::table& table, const std::string& path);
     // Any value inline: a table as { ... }, an array as [ ... ], a float as its exact double.
     static void AppendValue(std::string& out, const toml::node& node);
+    static void AppendDateTime(std::string& out, const toml::date_time& moment);
+    static void AppendArray(std::string& out, const toml::array& array);
+    static void AppendInlineTable(std::string& out, const toml::table& table);
     static void AppendKey(std::string& out, std::string_view key);
     static void AppendString(std::string& out, std::string_view text);
     static void AppendFloat(std::string& out, float value);
