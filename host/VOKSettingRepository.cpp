@@ -274,7 +274,7 @@ std::vector<VOKSettingEditor::Entry> VOKSettingRepository::State::Entries() cons
     std::sort(ordered.begin(), ordered.end(),
               [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
     std::vector<VOKSettingEditor::Entry> entries;
-    for (const auto* entry : ordered) entries.emplace_back(entry->first, entry->second.value);
+    for (const auto* entry : ordered) entries.push_back({&entry->first, &entry->second.value});
     return entries;
 }
 

@@ -51,10 +51,12 @@ private:
     std::vector<std::size_t> _lines;
 };
 
+// Text from `begin` to `end` replaced by a value, or, with no value, the new entries put at
+// `begin`.
 struct Replacement {
     std::size_t begin;
     std::size_t end;
-    std::string text;
+    const Value* value;
 };
 
 // Written `key = value` at top level: not a [table], an array of [[tables]] or a dotted key.
@@ -82,33 +84,35 @@ std::size_t InsertionPoint(const std::string& text, const toml::table& table,
     return anyValue ? offsets.NextLine(lastValueEnd) : firstTable;
 }
 
-// The lines of the new entries, each ended as the file ends its lines, to be put at `at`.
-std::string NewLines(const std::string& text, std::size_t at,
-                     const std::vector<const Entry*>& added) {
+// The new entries, a line each, ended as the file ends its lines, put at the end of `out`.
+void AppendNewLines(std::string& out, const std::string& text,
+                    const std::vector<const Entry*>& added) {
     const std::size_t firstNewline = text.find('\n');
     const bool crlf =
         firstNewline != std::string::npos && firstNewline > 0 && text[firstNewline - 1] == '\r';
     const char* newline = crlf ? "\r\n" : "\n";
-    std::string lines;
-    if (at > 0 && text[at - 1] != '\n') lines += newline;
+    if (!out.empty() && out.back() != '\n') out += newline;
     for (const Entry* entry : added) {
-        Format::AppendKey(lines, entry->first);
-        lines += " = ";
-        Format::AppendValue(lines, entry->second);
-        lines += newline;
+        Format::AppendKey(out, *entry->key);
+        out += " = ";
+        Format::AppendValue(out, *entry->value);
+        out += newline;
     }
-    return lines;
 }
 
-std::string Edited(const std::string& text, std::vector<Replacement> replacements) {
+std::string Edited(const std::string& text, std::vector<Replacement> replacements,
+                   const std::vector<const Entry*>& added) {
     std::stable_sort(replacements.begin(), replacements.end(),
                      [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
     std::string out;
-    out.reserve(text.size() + 64 * replacements.size());
+    out.reserve(text.size() + 64 * (replacements.size() + added.size()));
     std::size_t done = 0;
     for (const Replacement& r : replacements) {
         out.append(text, done, r.begin - done);
-        out += r.text;
+        if (r.value)
+            Format::AppendValue(out, *r.value);
+        else
+            AppendNewLines(out, text, added);
         done = r.end;
     }
     out.append(text, done, std::string::npos);
@@ -116,20 +120,20 @@ std::string Edited(const std::string& text, std::vector<Replacement> replacement
 }
 
 void Assign(toml::table& table, const Entry& entry) {
-    const Value& value = entry.second;
+    const Value& value = *entry.value;
     if (const auto* text = std::get_if<std::string>(&value))
-        table.insert_or_assign(entry.first, *text);
+        table.insert_or_assign(*entry.key, *text);
     else if (const auto* number = std::get_if<float>(&value))
-        table.insert_or_assign(entry.first, static_cast<double>(*number));
+        table.insert_or_assign(*entry.key, static_cast<double>(*number));
     else
-        table.insert_or_assign(entry.first, static_cast<std::int64_t>(std::get<int>(value)));
+        table.insert_or_assign(*entry.key, static_cast<std::int64_t>(std::get<int>(value)));
 }
 
 std::string Afresh(toml::table& table, const std::vector<Entry>& entries) {
     std::set<std::string> floatKeys;
     for (const Entry& entry : entries) {
         Assign(table, entry);
-        if (std::holds_alternative<float>(entry.second)) floatKeys.insert(entry.first);
+        if (std::holds_alternative<float>(*entry.value)) floatKeys.insert(*entry.key);
     }
     return Format::Format(table, floatKeys);
 }
@@ -141,23 +145,21 @@ std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
     std::vector<Replacement> replacements;
     std::vector<const Entry*> added;
     for (const Entry& entry : entries) {
-        const toml::node* node = table.get(entry.first);
+        const toml::node* node = table.get(*entry.key);
         if (!node) {
             added.push_back(&entry);
-        } else if (!Format::Holds(*node, entry.second)) {
+        } else if (!Format::Holds(*node, *entry.value)) {
             if (!InPlace(*node)) return Afresh(table, entries);
-            std::string value;
-            Format::AppendValue(value, entry.second);
-            replacements.push_back({offsets.At(node->source().begin),
-                                    offsets.At(node->source().end), std::move(value)});
+            replacements.push_back(
+                {offsets.At(node->source().begin), offsets.At(node->source().end), entry.value});
         }
     }
     const std::string start = text.empty() && !added.empty() ? Format::Header() : std::string();
     const std::string& base = start.empty() ? text : start;
     if (!added.empty()) {
         const std::size_t at = text.empty() ? base.size() : InsertionPoint(text, table, offsets);
-        replacements.push_back({at, at, NewLines(base, at, added)});
+        replacements.push_back({at, at, nullptr});
     }
     for (const Entry& entry : entries) Assign(table, entry);
-    return Edited(base, std::move(replacements));
+    return Edited(base, std::move(replacements), added);
 }

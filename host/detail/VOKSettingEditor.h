@@ -12,7 +12,6 @@
 // place; the whole file is then written afresh by VOKSettingFormat::Format, without comments.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "VOKToml.h"
@@ -20,7 +19,11 @@
 
 class VOKSettingEditor {
 public:
-    using Entry = std::pair<std::string, VOKSettingFormat::Value>;
+    // An entry to set: its key and its value, both of which outlive the call.
+    struct Entry {
+        const std::string* key;
+        const VOKSettingFormat::Value* value;
+    };
 
     // The new text of the file whose text is `text` and which parses to `table` (from that very
     // text, so that its source positions are those of `text`), once `entries` are set in it;
