@@ -10,7 +10,8 @@
 //
 // Only a regular file of at most kMaxFileBytes is a settings file. A symbolic link there stays a
 // link: it is followed to the file it finally names, afresh at each save, and that file is the
-// one replaced. A file whose owner has no write permission is read-only: it is read, never saved.
+// one replaced. A file whose owner has no write permission (on Windows: marked read-only) is
+// read-only: it is read, never saved.
 //
 // Writes change the open repository; SaveRepository makes them persistent. It locks the lock file
 // beside the file (<file>.lock), reads the file as it is now, applies the keys this process
@@ -35,7 +36,7 @@ public:
     enum AccessType { ReadAccess = 0, ReadWriteAccess = 1 };
 
     // The largest settings file, in bytes (4 MiB; ten full snap slots take about 6 KB). A larger
-    // file is never read past this size, nor replaced.
+    // file is never read past this size, nor replaced; a save that would make one fails.
     static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
 
     // The repository of that name, or null when it is unavailable: a name that is not 1 to 64
