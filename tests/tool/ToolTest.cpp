@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,20 +14,29 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "VOKChildProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path ToolPath() {
-    fs::path tool = platform::PathFromUtf8(VOK_SNAP_EXE);
+// The directory of this test program.
+fs::path ProgramDirectory() {
 #if defined(_WIN32)
+    std::wstring buffer(32768, L'\0');
+    buffer.resize(GetModuleFileNameW(nullptr, &buffer[0], DWORD(buffer.size())));
+    return fs::path(buffer).parent_path();
+#else
+    return fs::read_symlink("/proc/self/exe").parent_path();
+#endif
+}
+
+fs::path ToolPath() {
+    fs::path tool = fs::u8path(VOK_SNAP_EXE);
     // Under Wine the build tree's Unix path need not name a Windows file: the tool is built
     // into the same directory as this test.
-    if (!fs::exists(tool)) tool = platform::SelfExecutable("").parent_path() / tool.filename();
-#endif
+    if (!fs::exists(tool)) tool = ProgramDirectory() / tool.filename();
     return tool;
 }
 
@@ -40,14 +50,30 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The file's bytes; nothing when it cannot be opened.
 std::optional<std::string> Bytes(const fs::path& file) {
-    std::string why;
-    return platform::ReadFile(file, why);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 void Write(const fs::path& file, const std::string& text) {
-    std::string why;
-    ASSERT_TRUE(platform::WriteFile(file, text, why)) << why;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    ASSERT_TRUE(out) << "cannot write " << file.u8string();
+}
+
+// A new, empty directory of this test's own under the system's temporary directory.
+fs::path NewScratchDirectory() {
+    static int counter = 0;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path dir = fs::temp_directory_path() /
+                   ("vok-snap-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir;
 }
 
 struct Outcome {
@@ -100,7 +126,7 @@ Vec Unit(Vec v) {
 class VokSnapTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = platform::MakeScratchDirectory("vok-snap-test-");
+        work_ = NewScratchDirectory();
         settings_ = work_ / "settings";
     }
     void TearDown() override {
@@ -111,18 +137,18 @@ protected:
     // vok-snap args... --settings-dir <settings>
     Outcome ToolIn(const fs::path& settings, std::vector<std::string> args) {
         args.push_back("--settings-dir");
-        args.push_back(platform::PathToUtf8(settings));
+        args.push_back(settings.u8string());
         return Bare(args);
     }
     Outcome Tool(const std::vector<std::string>& args) { return ToolIn(settings_, args); }
     // vok-snap args..., nothing added.
     Outcome Bare(std::vector<std::string> args) {
-        const fs::path tool = ToolPath();
-        args.insert(args.begin(), platform::PathToUtf8(tool));
         const fs::path out = work_ / "stdout.txt", err = work_ / "stderr.txt";
         Outcome run;
         std::string why;
-        run.status = platform::RunProcess(tool, args, out, err, why);
+        run.status = ChildProcess::Run(
+            ToolPath(), args,
+            {{}, ChildProcess::Stream::ToFile(out), ChildProcess::Stream::ToFile(err)}, why);
         EXPECT_GE(run.status, 0) << why;
         // Windows writes text with CR LF line ends; the tests read lines.
         auto text = [](const fs::path& file) {
@@ -135,7 +161,7 @@ protected:
         return run;
     }
     fs::path SettingsFile() const { return settings_ / "ImmersiveSnap.toml"; }
-    std::string Path(const std::string& name) const { return platform::PathToUtf8(work_ / name); }
+    std::string Path(const std::string& name) const { return (work_ / name).u8string(); }
 
     fs::path work_, settings_;
 };
@@ -347,7 +373,7 @@ TEST_F(VokSnapTool, ImportRefusesABadFileWithOneLineAndWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = Path("import.toml");
-        Write(platform::PathFromUtf8(file), c.file);
+        Write(fs::u8path(file), c.file);
         const Outcome run = Tool({"import", file});
         EXPECT_EQ(2, run.status) << run;
         ASSERT_EQ(1u, run.ErrLines().size()) << run;
@@ -389,7 +415,7 @@ TEST_F(VokSnapTool, BadInputExitsTwoWithOneLineAndLeavesTheSettingsFileAsItWas) 
         {{"save", "1"}, "--name"},
         {{"last", "-1"}, "snap identifier"},
         {{"list", "--verbose"}, "--verbose"},
-        {{"export", platform::PathToUtf8(SettingsFile())}, "the settings file itself"},
+        {{"export", SettingsFile().u8string()}, "the settings file itself"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -401,7 +427,7 @@ TEST_F(VokSnapTool, BadInputExitsTwoWithOneLineAndLeavesTheSettingsFileAsItWas) 
         EXPECT_NE(std::string::npos, run.err.find(c.said)) << run;
         EXPECT_EQ(before, Bytes(SettingsFile()));
     }
-    EXPECT_FALSE(fs::exists(platform::PathFromUtf8(svg)));
+    EXPECT_FALSE(fs::exists(fs::u8path(svg)));
     const Outcome unknown = Bare({"sideways"});
     EXPECT_EQ(2, unknown.status) << unknown;
     EXPECT_NE(std::string::npos, unknown.err.find("unknown command 'sideways'")) << unknown;
@@ -453,7 +479,7 @@ TEST_F(VokSnapTool, DrawWritesAnSvgPictureOfTheSnap) {
     const std::string svg = Path("slot5.svg");
     const Outcome run = Tool({"draw", "5", "--svg", svg});
     ASSERT_EQ(0, run.status) << run;
-    const std::optional<std::string> picture = Bytes(platform::PathFromUtf8(svg));
+    const std::optional<std::string> picture = Bytes(fs::u8path(svg));
     ASSERT_TRUE(picture);
     EXPECT_EQ(0u, picture->find("<?xml")) << *picture;
     EXPECT_NE(std::string::npos, picture->find("<svg xmlns=\"http://www.w3.org/2000/svg\""));
@@ -468,9 +494,9 @@ TEST_F(VokSnapTool, DrawWritesAnSvgPictureOfTheSnap) {
 template <typename Edit>
 void EditEntry(const fs::path& file, const std::string& key, Edit edit) {
     const std::regex entry("^\\s*\"?" + key + "\"?\\s*=.*$");
-    std::string text, why;
+    std::string text;
     bool found = false;
-    for (const std::string& line : Lines(platform::ReadFile(file, why).value_or(""))) {
+    for (const std::string& line : Lines(Bytes(file).value_or(""))) {
         if (std::regex_match(line, entry)) {
             found = true;
             const std::optional<std::string> replaced = edit(line);
@@ -504,8 +530,7 @@ TEST_F(VokSnapTool, CheckNamesEachDamagedSlotOfAFileEditedByHand) {
     });
     const Outcome damaged = Tool({"check"});
     EXPECT_NE(0, damaged.status) << damaged;
-    EXPECT_NE(std::string::npos, damaged.Line(platform::PathToUtf8(SettingsFile())).find("parses"))
-        << damaged;
+    EXPECT_NE(std::string::npos, damaged.Line(SettingsFile().u8string()).find("parses")) << damaged;
     const std::string one = damaged.Line("slot  1"), two = damaged.Line("slot  2"),
                       three = damaged.Line("slot  3");
     EXPECT_NE(std::string::npos, one.find("damaged")) << damaged;

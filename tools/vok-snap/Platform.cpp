@@ -17,11 +17,7 @@
 #include <shellapi.h>  // after windows.h, which it needs
 #else
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 namespace platform {
@@ -93,58 +89,6 @@ std::filesystem::path SelfExecutable(const std::string& argv0) {
     }
 }
 
-int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-               std::string& why) {
-    std::string line;
-    for (const std::string& arg : args) {
-        if (!line.empty()) line += ' ';
-        line += QuoteWindowsArgument(arg);
-    }
-    std::wstring commandLine = Widen(line);
-
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    auto open = [&](const std::filesystem::path& file, DWORD standard) -> HANDLE {
-        if (file.empty()) return GetStdHandle(standard);
-        return CreateFileW(file.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE out = open(stdoutFile, STD_OUTPUT_HANDLE);
-    HANDLE err = open(stderrFile, STD_ERROR_HANDLE);
-    auto closeOwn = [&] {
-        if (!stdoutFile.empty() && out != INVALID_HANDLE_VALUE) CloseHandle(out);
-        if (!stderrFile.empty() && err != INVALID_HANDLE_VALUE) CloseHandle(err);
-    };
-    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
-        why = "cannot open an output file: " + LastErrorText();
-        closeOwn();
-        return -1;
-    }
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    // The program is named in full, so no search path is used to find it.
-    const BOOL started = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr,
-                                        nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    if (!started) {
-        why = "cannot start " + PathToUtf8(program) + ": " + LastErrorText();
-        closeOwn();
-        return -1;
-    }
-    closeOwn();
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 1;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return int(status);
-}
-
 long ProcessId() {
     return long(GetCurrentProcessId());
 }
@@ -175,40 +119,6 @@ std::filesystem::path SelfExecutable(const std::string& argv0) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && !self.empty()) return self;
     return std::filesystem::path(argv0);
-}
-
-int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-               std::string& why) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stdoutFile.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!stderrFile.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        why = "cannot start " + program.string() + ": " + std::strerror(spawned);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            why = std::string("cannot wait for the child: ") + std::strerror(errno);
-            return -1;
-        }
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
 }
 
 long ProcessId() {
@@ -247,27 +157,6 @@ bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std:
         return false;
     }
     return true;
-}
-
-std::string QuoteWindowsArgument(const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes are literal unless a quote follows them: then each is doubled and the
-        // quote escaped.
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    // Backslashes before the closing quote are doubled so that it stays a closing quote.
-    quoted.append(2 * backslashes, '\\');
-    quoted += '"';
-    return quoted;
 }
 
 std::filesystem::path MakeScratchDirectory(const std::string& prefix) {

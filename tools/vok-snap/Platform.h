@@ -1,6 +1,6 @@
 #pragma once
 // What differs between Linux and Windows for the tool: arguments and paths as UTF-8, the
-// program's own file, running a program as a child process, and a scratch directory.
+// program's own file, and a scratch directory.
 
 #include <filesystem>
 #include <optional>
@@ -21,19 +21,6 @@ std::string Environment(const char* name);
 // The running program's own file: /proc/self/exe resolved on Linux (argv0 when that fails),
 // the module file name on Windows.
 std::filesystem::path SelfExecutable(const std::string& argv0);
-
-// Runs program with args (args[0] is the program's name as it sees it) and waits for it.
-// Every argument reaches the child exactly as given: no shell and no command string is
-// involved (posix_spawn; CreateProcessW with each argument quoted for CommandLineToArgvW).
-// stdoutFile / stderrFile, when not empty, receive the child's output; otherwise it inherits
-// the caller's. Returns the exit status, 128 + signal number for a child killed by a signal,
-// and -1 (with why filled) when the program could not be started.
-int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-               std::string& why);
-
-// Quotes one argument so that CommandLineToArgvW and the C runtime give it back unchanged.
-std::string QuoteWindowsArgument(const std::string& arg);
 
 // A new, empty directory under the system's temporary directory, named prefix + random
 // characters. Throws std::filesystem::filesystem_error when none can be made.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "Figures.h"
 #include "Platform.h"
@@ -212,11 +213,10 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     std::string slotText;
     for (const int slot : slots) slotText += (slotText.empty() ? "" : ",") + std::to_string(slot);
     std::string why;
-    const int exit =
-        platform::RunProcess(self,
-                             {platform::PathToUtf8(self), "tour-child", "--settings-dir", directory,
-                              "--slots", slotText, "--report", reportFile},
-                             {}, {}, why);
+    const int exit = ChildProcess::Run(
+        self,
+        {"tour-child", "--settings-dir", directory, "--slots", slotText, "--report", reportFile},
+        ChildProcess::Streams(), why);
     if (exit < 0) throw ToolError(kExitFailure, "the second process did not start: " + why);
     if (exit != 0)
         throw ToolError(kExitFailure,
