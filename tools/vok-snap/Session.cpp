@@ -13,6 +13,12 @@ bool Session::IsStored(int slot) {
     return _manager->IsSnapAtIndex(slot) == S_OK;
 }
 
+VOKImmersiveSnapLayout::SlotReport Session::Inspect(int slot) {
+    VOKImmersiveSnapLayout::SlotReport report;
+    VOKImmersiveSnapLayout::InspectSlot(*_repository, slot, report);
+    return report;
+}
+
 std::optional<LoadedSnap> Session::Load(int slot, HRESULT& status) {
     VOKImmersiveSnap* snap = nullptr;
     VOKImmersiveRestoreFilter* filter = nullptr;

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "Platform.h"
-#include "SnapLayout.h"
 #include "ToolError.h"
+#include "VOKImmersiveSnapLayout.h"
 
 SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     std::filesystem::path directory;
@@ -27,7 +27,7 @@ SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
 }
 
 std::filesystem::path SettingsLocation::File() const {
-    return _directory / (std::string(layout::kRepositoryName) + ".toml");
+    return _directory / (std::string(VOKImmersiveSnapLayout::kRepositoryName) + ".toml");
 }
 std::string SettingsLocation::DirectoryText() const {
     return platform::PathToUtf8(_directory);
@@ -39,7 +39,7 @@ std::string SettingsLocation::FileText() const {
 VOKSettingRepository& SettingsLocation::Open() const {
     VOKSettingRepository::SetStorageDirectory(DirectoryText().c_str());
     VOKSettingRepository* repository = VOKSettingRepository::GetRepository(
-        layout::kRepositoryName, 0, VOKSettingRepository::ReadWriteAccess, nullptr);
+        VOKImmersiveSnapLayout::kRepositoryName, 0, VOKSettingRepository::ReadWriteAccess, nullptr);
     if (!repository) {
         const std::string problem = VOKSettingRepository::GetLastProblem();
         throw BadInput("settings unavailable: " +

@@ -4,6 +4,7 @@
 
 #include "TextFormat.h"
 #include "ToolError.h"
+#include "VOKImmersiveSnapLayout.h"
 
 namespace {
 double Length(const VOKMathVectorf& v) {
@@ -19,14 +20,14 @@ VOKMathVectorf Vec(const VOKMathPointf& p) {
 
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale) {
-    // The library's own conversion, so that the angles mean what the stored ones mean: the
-    // orientation's entries 0, 2, 1 (x axis, look, up) are the images of x, y, z.
-    VOKMathDirectionf x, look, up;
+    // The library's own conversion, so that the angles mean what the stored ones mean.
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
     if (!manager) throw ToolError(kExitFailure, "no memory for the snap manager");
-    manager->FillHPR(float(text::Radians(hprDegrees.x)), float(text::Radians(hprDegrees.y)),
-                     float(text::Radians(hprDegrees.z)), x, look, up);
-    return HeadPose{position, Vec(x), Vec(up), Vec(look), scale};
+    VOKMathDirectionf axes[3];  // x axis, up (y axis), look (the opposite of z)
+    VOKImmersiveSnapLayout::HPRToOrientation(*manager, float(text::Radians(hprDegrees.x)),
+                                             float(text::Radians(hprDegrees.y)),
+                                             float(text::Radians(hprDegrees.z)), axes);
+    return HeadPose{position, Vec(axes[0]), Vec(axes[1]), Vec(axes[2]), scale};
 }
 
 SimulatedViewer::SimulatedViewer(const ViewerSettings& settings) : _settings(settings) {

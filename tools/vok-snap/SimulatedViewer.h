@@ -76,6 +76,6 @@ private:
 };
 
 // The head pose for a position, heading/pitch/roll in degrees and scale, as the library reads
-// heading, pitch and roll (through the manager's FillHPR).
+// heading, pitch and roll (the layout's HPRToOrientation).
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale);

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "JsonOutput.h"
 #include "Session.h"
-#include "SnapLayout.h"
+#include "SlotText.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 
@@ -13,10 +13,13 @@ VOKMathVectorf Vec(const VOKMathDirectionf& d) {
     return VOKMathVectorf(d.x, d.y, d.z);
 }
 
-VOKMathVectorf DegreesOf(const layout::StoredSnap& stored, int first) {
-    return VOKMathVectorf(float(text::Degrees(stored.values[first])),
-                          float(text::Degrees(stored.values[first + 1])),
-                          float(text::Degrees(stored.values[first + 2])));
+using Layout = VOKImmersiveSnapLayout;
+
+// Three stored angles from the first, in degrees.
+VOKMathVectorf DegreesOf(const Layout::Values& stored, int first) {
+    return VOKMathVectorf(float(text::Degrees(stored.floats[first])),
+                          float(text::Degrees(stored.floats[first + 1])),
+                          float(text::Degrees(stored.floats[first + 2])));
 }
 
 VOKImmersiveRestoreFilterType FilterType(const std::string& name) {
@@ -44,24 +47,25 @@ int RunList(const CommonOptions& common) {
     Session session(common.settingsDirectory);
     Json slots = Json::array();
     std::cout << (common.json ? "" : "slot  filter             name                  comment\n");
-    for (int slot = 1; slot <= layout::kSlotCount; ++slot) {
-        HRESULT status = S_OK;
-        std::optional<LoadedSnap> loaded;
-        if (session.IsStored(slot)) loaded = session.Load(slot, status);
+    for (int slot = 1; slot <= Layout::kSlotCount; ++slot) {
+        const Layout::SlotReport report = session.Inspect(slot);
+        const bool stored = report.state == Layout::Stored;
         Json entry = Json::object();
         entry["slot"] = slot;
-        entry["stored"] = bool(loaded);
-        if (loaded) {
-            const int type = loaded->filter->GetType();
-            entry["name"] = loaded->name;
-            entry["comment"] = loaded->comment;
+        entry["stored"] = stored;
+        if (stored) {
+            const int type = report.values.filterType;
+            const std::string name = report.values.name.CastToCharPtr();
+            const std::string comment = report.values.comment.CastToCharPtr();
+            entry["name"] = name;
+            entry["comment"] = comment;
             entry["filter"] = FilterName(type);
             if (!common.json)
                 std::cout << text::PadRight(
                                  std::string(slot < 10 ? "   " : "  ") + std::to_string(slot), 6)
                           << text::PadRight(FilterName(type), 19)
-                          << text::PadRight(text::OneLine(loaded->name), 22)
-                          << text::OneLine(loaded->comment) << '\n';
+                          << text::PadRight(text::OneLine(name), 22) << text::OneLine(comment)
+                          << '\n';
         } else if (!common.json) {
             std::cout << (slot < 10 ? "   " : "  ") << slot << "  (free)\n";
         }
@@ -84,12 +88,11 @@ int RunList(const CommonOptions& common) {
 int RunShow(const CommonOptions& common, int slot) {
     Session session(common.settingsDirectory);
     const LoadedSnap loaded = session.LoadOrFail(slot);
-    layout::StoredSnap stored;
-    layout::ReadStored(session.Repository(), slot, stored);
+    const Layout::Values stored = session.Inspect(slot).values;
     const VOKImmersiveSnap& s = *loaded.snap;
     const int type = loaded.filter->GetType();
-    const VOKMathVectorf userAngles = DegreesOf(stored, layout::UserHeading);
-    const VOKMathVectorf screenAngles = DegreesOf(stored, layout::ScreenHeading);
+    const VOKMathVectorf userAngles = DegreesOf(stored, Layout::UserHeading);
+    const VOKMathVectorf screenAngles = DegreesOf(stored, Layout::ScreenHeading);
 
     if (common.json) {
         Json out = Json::object();

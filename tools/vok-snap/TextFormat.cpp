@@ -1,5 +1,6 @@
 #include "TextFormat.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,21 @@ std::string ShortestFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
+bool FloatFromDouble(double value, float& out) {
+    if (!std::isfinite(value)) {
+        out = static_cast<float>(value);
+        return true;
+    }
+    // Half a unit in the last place beyond the largest float still rounds down to it.
+    const double limit = double(FLT_MAX) + std::ldexp(1.0, 103);
+    if (!(std::fabs(value) < limit)) return false;
+    if (std::fabs(value) > FLT_MAX)
+        out = value > 0 ? FLT_MAX : -FLT_MAX;
+    else
+        out = static_cast<float>(value);
+    return true;
+}
+
 std::string TomlFloat(float value) {
     std::string literal = ShortestFloat(value);
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
@@ -20,7 +36,8 @@ std::string TomlFloat(float value) {
     if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
     // A reader parses the literal as a double and narrows it: make sure that lands on the
     // same float, else give the double's exact shortest text, which always does.
-    if (static_cast<float>(std::strtod(literal.c_str(), nullptr)) != value) {
+    float back = 0;
+    if (!FloatFromDouble(std::strtod(literal.c_str(), nullptr), back) || back != value) {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value));
         literal.assign(buffer, result.ptr);

@@ -13,6 +13,10 @@ std::string ShortestFloat(float value);
 // A TOML float literal that reads back (as a double, then narrowed) as exactly this float:
 // the shortest text, given a ".0" when it would otherwise read as an integer.
 std::string TomlFloat(float value);
+// True when value, narrowed to a float with rounding to nearest, is a finite float, which is then
+// in out; false for a value that rounds beyond the largest float (infinities and NaN are given
+// as they are). A number read from text as a double lands where the text's nearest float is.
+bool FloatFromDouble(double value, float& out);
 // value with a fixed number of decimals.
 std::string Fixed(double value, int decimals);
 // Three components, each right-aligned in width characters with the given decimals.

@@ -4,7 +4,6 @@
 #include "Commands.h"
 #include "Platform.h"
 #include "Session.h"
-#include "SnapLayout.h"
 #include "ToolError.h"
 #include "TourScenario.h"
 
@@ -34,7 +33,7 @@ int RunTourChild(const CommonOptions& common, const std::vector<int>& slots,
     Session session(common.settingsDirectory);
     tour::Report report;
     report.pid = platform::ProcessId();
-    for (int slot = 1; slot <= layout::kSlotCount; ++slot)
+    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount; ++slot)
         if (session.IsStored(slot)) report.stored.push_back(slot);
 
     const ViewerSettings present = tour::PresentState();

@@ -8,7 +8,7 @@
 #include "Figures.h"
 #include "Platform.h"
 #include "Session.h"
-#include "SnapLayout.h"
+#include "SlotText.h"
 #include "SvgPicture.h"
 #include "TextFormat.h"
 #include "ToolError.h"
@@ -151,8 +151,8 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
 
     // Three free slots: a directory the user names may hold snaps of its own.
     std::vector<int> slots;
-    for (int slot = 1; slot <= layout::kSlotCount && slots.size() < 3; ++slot)
-        if (!session.IsStored(slot)) slots.push_back(slot);
+    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount && slots.size() < 3; ++slot)
+        if (slottext::IsFree(session.Inspect(slot))) slots.push_back(slot);
     if (slots.size() < 3)
         throw BadInput("the tour needs three free slots in " + session.Location().FileText() +
                        "; remove some or give another --settings-dir");

@@ -10,7 +10,7 @@
 #include "Commands.h"
 #include "Platform.h"
 #include "Session.h"
-#include "SnapLayout.h"
+#include "SlotText.h"
 #include "TextFormat.h"
 #include "TomlText.h"
 #include "ToolError.h"
@@ -27,7 +27,9 @@ const char* const kSnapKeys[] = {"slot",
                                  "screen_heading_pitch_roll",
                                  "scale"};
 
-std::string TomlTriple(const std::array<float, layout::kFloatCount>& v, int first) {
+using Layout = VOKImmersiveSnapLayout;
+
+std::string TomlTriple(const float* v, int first) {
     return "[" + text::TomlFloat(v[first]) + ", " + text::TomlFloat(v[first + 1]) + ", " +
            text::TomlFloat(v[first + 2]) + "]";
 }
@@ -67,10 +69,10 @@ public:
             value = *f;
         else
             Refuse(&node, what + " is not a number");
-        // Infinities and NaN are floats too; a finite value must fit a float.
-        if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        float narrowed = 0;
+        if (!text::FloatFromDouble(value, narrowed))
             Refuse(&node, what + " is outside the float range");
-        return float(value);
+        return narrowed;
     }
 
     void Triple(const toml::table& table, const char* key, const std::string& what,
@@ -97,7 +99,7 @@ public:
         const toml::node* slot = table->get("slot");
         if (!slot) Refuse(table, what + " has no slot");
         const auto slotValue = slot->value_exact<std::int64_t>();
-        if (!slotValue || *slotValue < 1 || *slotValue > layout::kSlotCount)
+        if (!slotValue || *slotValue < 1 || *slotValue > Layout::kSlotCount)
             Refuse(slot, what + ": slot " + (slotValue ? std::to_string(*slotValue) : "?") +
                              " is outside 1..10");
         snap.slot = int(*slotValue);
@@ -144,20 +146,20 @@ int RunExport(const CommonOptions& common, const std::string& file) {
     out << "last_snap_id = " << last << '\n';
 
     std::vector<int> exported;
-    for (int slot = 1; slot <= layout::kSlotCount; ++slot) {
-        if (!session.IsStored(slot) || !session.Load(slot, status)) continue;
-        layout::StoredSnap s;
-        if (layout::ReadStored(session.Repository(), slot, s) != layout::kEntryCount) continue;
+    for (int slot = 1; slot <= Layout::kSlotCount; ++slot) {
+        const Layout::SlotReport report = session.Inspect(slot);
+        if (report.state != Layout::Stored) continue;
+        const Layout::Values& s = report.values;
         out << "\n[[snap]]\n"
             << "slot = " << slot << '\n'
-            << "name = " << tomltext::String(s.name) << '\n'
-            << "comment = " << tomltext::String(s.comment) << '\n'
+            << "name = " << tomltext::String(s.name.CastToCharPtr()) << '\n'
+            << "comment = " << tomltext::String(s.comment.CastToCharPtr()) << '\n'
             << "filter = " << tomltext::String(FilterName(s.filterType)) << '\n'
-            << "user_position = " << TomlTriple(s.values, layout::UserX) << '\n'
-            << "user_heading_pitch_roll = " << TomlTriple(s.values, layout::UserHeading) << '\n'
-            << "screen_position = " << TomlTriple(s.values, layout::ScreenX) << '\n'
-            << "screen_heading_pitch_roll = " << TomlTriple(s.values, layout::ScreenHeading) << '\n'
-            << "scale = " << text::TomlFloat(s.values[layout::Scale]) << '\n';
+            << "user_position = " << TomlTriple(s.floats, Layout::UserX) << '\n'
+            << "user_heading_pitch_roll = " << TomlTriple(s.floats, Layout::UserHeading) << '\n'
+            << "screen_position = " << TomlTriple(s.floats, Layout::ScreenX) << '\n'
+            << "screen_heading_pitch_roll = " << TomlTriple(s.floats, Layout::ScreenHeading) << '\n'
+            << "scale = " << text::TomlFloat(s.floats[Layout::Scale]) << '\n';
         exported.push_back(slot);
     }
 
@@ -213,11 +215,10 @@ int RunImport(const CommonOptions& common, const std::string& file) {
         snap._userPositionInModel = {in.userPosition[0], in.userPosition[1], in.userPosition[2]};
         snap._screenPositionInModel = {in.screenPosition[0], in.screenPosition[1],
                                        in.screenPosition[2]};
-        VOKMathDirectionf* u = snap._userOrientationInModel;
-        VOKMathDirectionf* s = snap._screenInModelOrientation;
-        manager.FillHPR(in.userAngles[0], in.userAngles[1], in.userAngles[2], u[0], u[2], u[1]);
-        manager.FillHPR(in.screenAngles[0], in.screenAngles[1], in.screenAngles[2], s[0], s[2],
-                        s[1]);
+        Layout::HPRToOrientation(manager, in.userAngles[0], in.userAngles[1], in.userAngles[2],
+                                 snap._userOrientationInModel);
+        Layout::HPRToOrientation(manager, in.screenAngles[0], in.screenAngles[1],
+                                 in.screenAngles[2], snap._screenInModelOrientation);
         snap._scaleFromVirtualToReal = in.scale;
         FilterHandle filter = NewFilter(in.filter);
         VOKString name(in.name.c_str()), comment(in.comment.c_str());
