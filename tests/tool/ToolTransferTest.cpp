@@ -75,6 +75,10 @@ TEST_F(VokSnapTool, ImportRefusesABadFileWithOneLineAndWritesNothing) {
         {"a string for a number", with("scale = 1.0", "scale = \"one\""), "not a number"},
         {"empty name", with("\"fine\"", "\"\""), "empty name"},
         {"unknown key", with("scale", "scael"), "unknown key"},
+        {"a zero byte in the name", with("\"fine\"", "\"fi\\u0000ne\""), "holds a zero byte"},
+        {"a zero byte in the comment", with("comment = \"\"", "comment = \"\\u0000\""),
+         "holds a zero byte"},
+        {"a last snap id below 0", "last_snap_id = -1\n" + good, "from 0 to 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

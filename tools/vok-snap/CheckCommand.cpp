@@ -184,8 +184,6 @@ void PrintText(const CheckReport& report) {
                   << '\n';
     }
 }
-}  // namespace
-
 int RunCheck(const CommonOptions& common) {
     const SettingsLocation location = SettingsLocation::Resolve(common.settingsDirectory);
     CheckReport report;
@@ -202,4 +200,15 @@ int RunCheck(const CommonOptions& common) {
     }
     common.json ? PrintJson(report) : PrintText(report);
     return report.exists && (!*report.parses || report.damaged) ? kExitFailure : kExitOk;
+}
+}  // namespace
+
+void AddCheckCommand(CommandLine& line) {
+    CLI::App* check = line.AddCommand(
+        {"check", "Read the settings file and say, slot by slot, what it holds", nullptr, true},
+        RunCheck);
+    check->footer(
+        "\nEach slot is never written, stored, cleared or damaged (entries missing or of the "
+        "wrong kind,\nor a filter type outside 0..2). Exit status 0 only when nothing is "
+        "damaged.\nExample:\n  vok-snap check --settings-dir ./room-a");
 }

@@ -76,11 +76,11 @@ std::string Environment(const char* name) {
     return value ? Narrow(value) : std::string();
 }
 
-std::filesystem::path SelfExecutable(const std::string& argv0) {
+std::filesystem::path SelfExecutable() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (n == 0) return PathFromUtf8(argv0);
+        if (n == 0) return {};
         if (n < buffer.size()) {
             buffer.resize(n);
             return std::filesystem::path(buffer);
@@ -114,11 +114,10 @@ std::string Environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-std::filesystem::path SelfExecutable(const std::string& argv0) {
+std::filesystem::path SelfExecutable() {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty()) return self;
-    return std::filesystem::path(argv0);
+    return error ? std::filesystem::path() : self;
 }
 
 long ProcessId() {

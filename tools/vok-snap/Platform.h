@@ -18,9 +18,9 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // The value of an environment variable as UTF-8; empty when it is not set.
 std::string Environment(const char* name);
 
-// The running program's own file: /proc/self/exe resolved on Linux (argv0 when that fails),
-// the module file name on Windows.
-std::filesystem::path SelfExecutable(const std::string& argv0);
+// The running program's own file: /proc/self/exe resolved on Linux, the module file name on
+// Windows; empty when the system cannot say.
+std::filesystem::path SelfExecutable();
 
 // A new, empty directory under the system's temporary directory, named prefix + random
 // characters. Throws std::filesystem::filesystem_error when none can be made.

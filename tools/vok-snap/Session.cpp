@@ -30,6 +30,13 @@ std::optional<LoadedSnap> Session::Load(int slot, HRESULT& status) {
     return loaded;
 }
 
+int Session::LastSnapId() {
+    int last = 0;
+    const HRESULT status = _manager->GetSettingsLastImmersiveSnapId(last);
+    if (status < 0) throw LibraryFailure("reading the last snap identifier failed", status);
+    return last;
+}
+
 LoadedSnap Session::LoadOrFail(int slot) {
     HRESULT status = S_OK;
     std::optional<LoadedSnap> loaded = Load(slot, status);

@@ -38,6 +38,8 @@ public:
     std::optional<LoadedSnap> Load(int slot, HRESULT& status);
     // As Load, but a slot that holds no snap is a failure (exit 1) naming the slot.
     LoadedSnap LoadOrFail(int slot);
+    // The last snap identifier the library reads; a failure (exit 1) when it cannot.
+    int LastSnapId();
 
 private:
     SettingsLocation _location;

@@ -10,13 +10,14 @@ namespace {
 double Length(const VOKMathVectorf& v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
 }
-VOKMathVectorf Vec(const VOKMathDirectionf& d) {
-    return VOKMathVectorf(d.x, d.y, d.z);
-}
 VOKMathVectorf Vec(const VOKMathPointf& p) {
     return VOKMathVectorf(p.x, p.y, p.z);
 }
 }  // namespace
+
+VOKMathVectorf AsVector(const VOKMathDirectionf& d) {
+    return VOKMathVectorf(d.x, d.y, d.z);
+}
 
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale) {
@@ -27,7 +28,7 @@ HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprD
     VOKImmersiveSnapLayout::HPRToOrientation(*manager, float(text::Radians(hprDegrees.x)),
                                              float(text::Radians(hprDegrees.y)),
                                              float(text::Radians(hprDegrees.z)), axes);
-    return HeadPose{position, Vec(axes[0]), Vec(axes[1]), Vec(axes[2]), scale};
+    return HeadPose{position, AsVector(axes[0]), AsVector(axes[1]), AsVector(axes[2]), scale};
 }
 
 SimulatedViewer::SimulatedViewer(const ViewerSettings& settings) : _settings(settings) {
@@ -69,10 +70,10 @@ ViewpointState SimulatedViewer::Read() {
     VOK3DViewpoint& viewpoint = _viewer.GetMain3DViewpoint();
     ViewpointState state;
     state.eye = Vec(viewpoint.GetEyePosition());
-    state.view = Vec(viewpoint.GetViewDirection());
-    state.up = Vec(viewpoint.GetViewUpDirection());
-    state.right = Vec(viewpoint.GetViewRightDirection());
+    state.view = AsVector(viewpoint.GetViewDirection());
+    state.up = AsVector(viewpoint.GetViewUpDirection());
+    state.right = AsVector(viewpoint.GetViewRightDirection());
     state.focus = viewpoint.GetFocusDistance();
-    state.projection = Vec(viewpoint.GetProjectionDirection());
+    state.projection = AsVector(viewpoint.GetProjectionDirection());
     return state;
 }

@@ -51,6 +51,9 @@ struct HeadPose {
     float scale = 1;
 };
 
+// A direction as a vector, for arithmetic and output.
+VOKMathVectorf AsVector(const VOKMathDirectionf& direction);
+
 class SimulatedViewer {
 public:
     // Throws a bad-input ToolError for a null view or an up parallel to it. Uses the snap
