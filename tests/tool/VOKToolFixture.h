@@ -8,11 +8,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VOKChildProcess.h"
@@ -142,22 +144,35 @@ protected:
         return Bare(args);
     }
     Outcome Tool(const std::vector<std::string>& args) { return ToolIn(settings_, args); }
-    // vok-snap args..., nothing added.
-    Outcome Bare(std::vector<std::string> args) {
+    // vok-snap args..., nothing added: standard input from `input`, standard output into a file
+    // unless `output` names another place. A run that has not ended within a minute is killed
+    // and its status is -2, so that a tool that would block fails the test instead of hanging it.
+    Outcome Bare(const std::vector<std::string>& args, const ChildProcess::Stream& input = {},
+                 const std::optional<ChildProcess::Stream>& output = std::nullopt) {
         const fs::path out = work_ / "stdout.txt", err = work_ / "stderr.txt";
+        ChildProcess child;
+        const bool started = child.Start(ToolPath(), args,
+                                         {input, output.value_or(ChildProcess::Stream::ToFile(out)),
+                                          ChildProcess::Stream::ToFile(err)});
+        EXPECT_TRUE(started) << child.Problem();
         Outcome run;
-        std::string why;
-        run.status = ChildProcess::Run(
-            ToolPath(), args,
-            {{}, ChildProcess::Stream::ToFile(out), ChildProcess::Stream::ToFile(err)}, why);
-        EXPECT_GE(run.status, 0) << why;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (started && !child.Ended(run.status)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                child.Kill();
+                child.Wait();
+                run.status = -2;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         // Windows writes text with CR LF line ends; the tests read lines.
         auto text = [](const fs::path& file) {
             std::string t = Bytes(file).value_or("");
             t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
             return t;
         };
-        run.out = text(out);
+        run.out = output ? std::string() : text(out);
         run.err = text(err);
         return run;
     }

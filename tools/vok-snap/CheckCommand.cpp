@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Commands.h"
+#include "FileAccess.h"
 #include "JsonOutput.h"
 #include "Platform.h"
 #include "SettingsLocation.h"
@@ -191,10 +192,7 @@ int RunCheck(const CommonOptions& common) {
     std::error_code error;
     report.exists = std::filesystem::exists(location.File(), error);
     if (report.exists) {
-        std::string why;
-        const std::optional<std::string> bytes = platform::ReadFile(location.File(), why);
-        if (!bytes) throw BadInput("cannot read " + report.file + ": " + why);
-        Examine(location, *bytes, report);
+        Examine(location, files::ReadInput(report.file), report);
     } else {
         AllSlots(report, "never written");
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ToolError.h"
+#include "VOKImmersiveCameraBaseVersion.h"
 
 namespace {
 // An argument that names an option: "-" and a letter or a second "-". "-" alone, and numbers
@@ -12,14 +13,6 @@ namespace {
 bool LooksLikeOption(const std::string& argument) {
     return argument.size() > 1 && argument[0] == '-' &&
            !std::isdigit(static_cast<unsigned char>(argument[1])) && argument[1] != '.';
-}
-
-// --help and --version are answered before anything is checked, wherever they stand.
-bool AsksForHelp(const std::vector<std::string>& arguments) {
-    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i)
-        if (arguments[i] == "-h" || arguments[i] == "--help" || arguments[i] == "--version")
-            return true;
-    return false;
 }
 
 // The arguments after the program's name as CLI11 takes them, last first; "--option=", an empty
@@ -66,6 +59,9 @@ CommandLine::CommandLine()
         "  vok-snap tour\n"
         "Every command takes --settings-dir DIR and --help, also before the command's name.");
     AddCommonOptions(&_app, _before, true);
+    _app.set_version_flag("--version",
+                          std::string("vok-snap ") + VOKIMMERSIVECAMERABASE_VERSION_STRING,
+                          "print the version and exit");
 }
 
 CLI::App* CommandLine::AddCommand(const Command& command, Runner run) {
@@ -108,6 +104,17 @@ int CommandLine::Run(const std::vector<std::string>& arguments) {
     for (auto& [command, run] : _runs) AddCommonOptions(command, _common[command], run.second);
     if (!AsksForHelp(arguments)) ScanAll(arguments);
     return Parse(arguments);
+}
+
+bool CommandLine::AsksForHelp(const std::vector<std::string>& arguments) const {
+    bool beforeCommand = true;
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const std::string& a = arguments[i];
+        if (a == "-h" || a == "--help" || (beforeCommand && a == "--version")) return true;
+        for (const auto& entry : _runs)
+            beforeCommand = beforeCommand && entry.first->get_name() != a;
+    }
+    return false;
 }
 
 void CommandLine::ScanAll(const std::vector<std::string>& arguments) {

@@ -49,6 +49,8 @@ public:
 
 private:
     struct Scan;
+    // --help anywhere, or --version before the command, is answered before anything is checked.
+    bool AsksForHelp(const std::vector<std::string>& arguments) const;
     void ScanAll(const std::vector<std::string>& arguments);
     void ScanOption(Scan& scan, const std::vector<std::string>& arguments, std::size_t& i);
     void ScanPositional(Scan& scan, const std::string& argument);

@@ -5,7 +5,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Figures.h"
-#include "Platform.h"
+#include "FileAccess.h"
 #include "Session.h"
 #include "SnapObjects.h"
 #include "SvgPicture.h"
@@ -41,11 +41,9 @@ std::string Picture(const DrawOptions& options, const LoadedSnap& loaded) {
 
 int RunDraw(const CommonOptions& common, const DrawOptions& options) {
     Session session(common.settingsDirectory);
+    session.Location().RefuseAsOutput(options.svgFile);
     const LoadedSnap loaded = session.LoadOrFail(options.slot);
-    std::string why;
-    if (!platform::WriteFile(platform::PathFromUtf8(options.svgFile), Picture(options, loaded),
-                             why))
-        throw BadInput("cannot write " + options.svgFile + ": " + why);
+    files::WriteOutput(options.svgFile, Picture(options, loaded));
     std::cout << "drew slot " << options.slot << " in " << text::OneLine(options.svgFile) << '\n';
     return kExitOk;
 }

@@ -4,26 +4,23 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "Platform.h"
+#include "FileAccess.h"
 #include "Session.h"
 #include "SnapFile.h"
 #include "SnapObjects.h"
+#include "StoredValues.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 
 namespace {
-using Layout = VOKImmersiveSnapLayout;
-
-// The snap a file entry describes, its orientations rebuilt from the stored angles.
-void ToSnap(VOKImmersiveSnapManager& manager, const SnapFile::Snap& in, VOKImmersiveSnap& snap) {
-    const float* f = in.floats;
-    snap._userPositionInModel = {f[Layout::UserX], f[Layout::UserY], f[Layout::UserZ]};
-    snap._screenPositionInModel = {f[Layout::ScreenX], f[Layout::ScreenY], f[Layout::ScreenZ]};
-    Layout::HPRToOrientation(manager, f[Layout::UserHeading], f[Layout::UserPitch],
-                             f[Layout::UserRoll], snap._userOrientationInModel);
-    Layout::HPRToOrientation(manager, f[Layout::ScreenHeading], f[Layout::ScreenPitch],
-                             f[Layout::ScreenRoll], snap._screenInModelOrientation);
-    snap._scaleFromVirtualToReal = f[Layout::Scale];
+// Refuses the whole file, before anything is written, when a snap in it cannot be saved.
+void RefuseUnsound(VOKImmersiveSnapManager& manager, const SnapFile& in, const std::string& file) {
+    for (std::size_t i = 0; i < in.snaps.size(); ++i) {
+        const std::string problem = SnapFile::Problem(manager, in.snaps[i]);
+        if (!problem.empty())
+            throw BadInput(text::OneLine(file) + ": snap " + std::to_string(i + 1) + " (slot " +
+                           std::to_string(in.snaps[i].slot) + "): " + problem);
+    }
 }
 
 void SaveAll(Session& session, const SnapFile& in) {
@@ -31,7 +28,7 @@ void SaveAll(Session& session, const SnapFile& in) {
     std::size_t written = 0;
     for (const SnapFile::Snap& entry : in.snaps) {
         VOKImmersiveSnap snap;
-        ToSnap(manager, entry, snap);
+        stored::ToSnap(manager, entry.floats, snap);
         FilterHandle filter = NewFilter(entry.filter);
         VOKString name(entry.name.c_str()), comment(entry.comment.c_str());
         const HRESULT status =
@@ -59,12 +56,11 @@ void Report(const SnapFile& in, const std::string& into) {
 }
 
 int RunImport(const CommonOptions& common, const std::string& file) {
-    std::string why;
-    const std::optional<std::string> bytes = platform::ReadFile(platform::PathFromUtf8(file), why);
-    if (!bytes) throw BadInput("cannot read " + file + ": " + why);
-    const SnapFile in = SnapFile::Read(*bytes, file);
-    // The file is sound: now write, through the library's own saving.
+    const std::string name = file == "-" ? "standard input" : file;
+    const SnapFile in = SnapFile::Read(files::ReadInput(file), name);
     Session session(common.settingsDirectory);
+    RefuseUnsound(session.Manager(), in, name);
+    // The file is sound: now write, through the library's own saving.
     SaveAll(session, in);
     Report(in, session.Location().FileText());
     return kExitOk;
@@ -74,11 +70,14 @@ int RunImport(const CommonOptions& common, const std::string& file) {
 void AddImportCommand(CommandLine& line) {
     auto file = std::make_shared<std::string>();
     CLI::App* command = line.AddCommand(
-        {"import", "Save the snaps and the last snap id of FILE (as export writes it)",
+        {"import",
+         "Save the snaps and the last snap id of FILE, as export writes it (- for standard input)",
          "vok-snap import room-a.toml --settings-dir ./room-b", false},
         [file](const CommonOptions& c) { return RunImport(c, *file); });
     command->footer(
         "\nThe whole file is checked before anything is written; slots it does not name are "
         "left as they are.\nExample:\n  vok-snap import room-a.toml --settings-dir ./room-b");
-    line.AddPositional(command, "FILE", "the file to read", arguments::File(*file))->required();
+    line.AddPositional(command, "FILE", "the file to read; - for standard input",
+                       arguments::File(*file))
+        ->required();
 }

@@ -42,6 +42,7 @@ void PrintTable(const std::vector<std::vector<std::string>>& table) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c)
             line += c + 1 < row.size() ? text::PadRight(row[c], widths[c]) : row[c];
+        line.erase(line.find_last_not_of(' ') + 1);
         std::cout << line << '\n';
     }
 }

@@ -1,9 +1,12 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -93,7 +96,7 @@ long ProcessId() {
     return long(GetCurrentProcessId());
 }
 
-void UseUtf8Console() {
+void PrepareStandardStreams() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
@@ -124,38 +127,25 @@ long ProcessId() {
     return long(getpid());
 }
 
-void UseUtf8Console() {}
+void PrepareStandardStreams() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 #endif
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return std::nullopt;
-    }
-    return bytes.str();
+namespace {
+int outputError = 0;  // errno of the first failed flush of standard output
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        why = std::strerror(errno);
-        return false;
-    }
-    out << bytes;
-    out.close();
-    if (!out) {
-        why = "write error";
-        return false;
-    }
-    return true;
+bool StandardOutputWritten() {
+    std::cout.flush();
+    const bool written = std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written && outputError == 0) outputError = errno ? errno : EIO;
+    return written;
+}
+
+std::string StandardOutputProblem() {
+    return std::string("cannot write to standard output: ") + std::strerror(outputError);
 }
 
 std::filesystem::path MakeScratchDirectory(const std::string& prefix) {

@@ -26,14 +26,15 @@ std::filesystem::path SelfExecutable();
 // characters. Throws std::filesystem::filesystem_error when none can be made.
 std::filesystem::path MakeScratchDirectory(const std::string& prefix);
 
-// The file's bytes; nullopt (why filled) when it cannot be read.
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& why);
-// Replaces the file's content with bytes; false (why filled) when that fails.
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& why);
+// Flushes standard output: true when everything written to it so far has gone out.
+bool StandardOutputWritten();
+// "cannot write to standard output: <the system's reason>", once StandardOutputWritten failed.
+std::string StandardOutputProblem();
 
 long ProcessId();
 
-// Makes the console show UTF-8 output on Windows; nothing elsewhere.
-void UseUtf8Console();
+// Sets up the standard streams: the console shows UTF-8 on Windows; elsewhere a write to a pipe
+// whose reader has gone fails (EPIPE) instead of ending the process, so that it is reported.
+void PrepareStandardStreams();
 
 }  // namespace platform

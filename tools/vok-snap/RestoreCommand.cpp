@@ -18,6 +18,15 @@ struct RestoreOptions {
     ViewerSettings viewer;
 };
 
+// What the library's restore needs that the viewer state given lacks.
+std::string WhyNot(const ViewerSettings& viewer) {
+    if (viewer.untracked && !viewer.odt)
+        return "an untracked viewer has no head to restore from; add --odt to give the head to "
+               "the tracking services";
+    return "the snap's screen cannot be reached from the viewer state given (a projection in the "
+           "snap's screen plane)";
+}
+
 void PrintViewpoint(const ViewpointState& state) {
     std::cout << "  eye         " << text::Vector(state.eye) << '\n'
               << "  view        " << text::Vector(state.view) << '\n'
@@ -55,10 +64,7 @@ int RunRestore(const CommonOptions& common, const RestoreOptions& options) {
         session.Manager().RestoreImmersiveSnap(loaded.snap.get(), chosen.get(), viewer.Viewer());
     if (status < 0)
         throw LibraryFailure("restoring slot " + std::to_string(options.slot) + " under " +
-                                 FilterName(type) + " failed" +
-                                 (options.viewer.untracked && !options.viewer.odt
-                                      ? " (an untracked viewer has no head to restore from)"
-                                      : ""),
+                                 FilterName(type) + " failed: " + WhyNot(options.viewer),
                              status);
     Print(common, options, loaded, type, viewer.Read());
     return kExitOk;

@@ -6,6 +6,8 @@
 #include "Commands.h"
 #include "Session.h"
 #include "SnapObjects.h"
+#include "SoundSnap.h"
+#include "StoredValues.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "ViewerOptions.h"
@@ -19,20 +21,35 @@ struct SaveOptions {
     ViewerSettings viewer;
 };
 
-int RunSave(const CommonOptions& common, const SaveOptions& options) {
-    Session session(common.settingsDirectory);
-    SimulatedViewer viewer(options.viewer);
+// The snap the viewer state gives; bad input when it makes no sound snap.
+void Capture(Session& session, const ViewerSettings& state, VOKImmersiveSnap& snap) {
+    SimulatedViewer viewer(state);
     viewer.PrepareTracking(session.Manager().GetTrackingServices());
-
-    VOKImmersiveSnap snap;
-    HRESULT status = session.Manager().CaptureImmersiveSnap(snap, viewer.Viewer());
+    const HRESULT status = session.Manager().CaptureImmersiveSnap(snap, viewer.Viewer());
     if (status < 0)
-        throw LibraryFailure("capture failed (is the projection direction in the screen plane?)",
-                             status);
+        throw LibraryFailure(
+            "capture failed: the projection direction lies in the screen plane; "
+            "give --projection a part along --view",
+            status);
+    stored::Floats floats;
+    stored::ToFloats(session.Manager(), snap, floats);
+    const std::string problem = soundsnap::Problem(snap, floats);
+    if (!problem.empty())
+        throw BadInput("the viewer state given makes no snap that can be stored: " + problem);
+}
+
+int RunSave(const CommonOptions& common, const SaveOptions& options) {
+    if (options.viewer.untracked && !options.viewer.odt)
+        throw BadInput(
+            "--untracked leaves no head to capture: add --odt to give the head to the "
+            "tracking services, or leave out --untracked");
+    Session session(common.settingsDirectory);
+    VOKImmersiveSnap snap;
+    Capture(session, options.viewer, snap);
     FilterHandle filter = NewFilter(options.filter);
     VOKString name(options.name.c_str()), comment(options.comment.c_str());
-    status = session.Manager().SetSettingsImmersiveSnap(options.slot, &snap, filter.get(), name,
-                                                        comment);
+    const HRESULT status = session.Manager().SetSettingsImmersiveSnap(options.slot, &snap,
+                                                                      filter.get(), name, comment);
     if (status < 0)
         throw LibraryFailure("saving slot " + std::to_string(options.slot) + " failed", status);
     std::cout << "saved slot " << options.slot << ' ' << text::Quoted(options.name) << " ("

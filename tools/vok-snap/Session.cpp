@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "SlotText.h"
 #include "ToolError.h"
 
 Session::Session(const std::string& settingsDirectory)
@@ -40,7 +41,10 @@ int Session::LastSnapId() {
 LoadedSnap Session::LoadOrFail(int slot) {
     HRESULT status = S_OK;
     std::optional<LoadedSnap> loaded = Load(slot, status);
-    if (!loaded)
-        throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap that loads", status);
-    return std::move(*loaded);
+    if (loaded) return std::move(*loaded);
+    const VOKImmersiveSnapLayout::SlotReport report = Inspect(slot);
+    const std::string state = report.state == VOKImmersiveSnapLayout::Damaged
+                                  ? "damaged, " + slottext::Problem(report, slot)
+                                  : slottext::State(report);
+    throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap: " + state, status);
 }

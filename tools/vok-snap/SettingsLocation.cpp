@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Platform.h"
+#include "TextFormat.h"
 #include "ToolError.h"
 #include "VOKImmersiveSnapLayout.h"
 
@@ -34,6 +35,54 @@ std::string SettingsLocation::DirectoryText() const {
 }
 std::string SettingsLocation::FileText() const {
     return platform::PathToUtf8(File());
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// A file name compared as the file system does: without regard to case on Windows.
+std::string Comparable(const fs::path& name) {
+    std::string text = platform::PathToUtf8(name);
+#if defined(_WIN32)
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+#endif
+    return text;
+}
+
+// The names the repository gives the files of a save beside the settings file: the file, its
+// lock <file>.lock, and temporary files <file>.tmp-<process>-<number>.
+bool NamedAfter(const fs::path& name, const fs::path& settingsName) {
+    const std::string n = Comparable(name), s = Comparable(settingsName);
+    return n == s || n == s + ".lock" || n.rfind(s + ".tmp-", 0) == 0;
+}
+
+fs::path Resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? path.lexically_normal() : resolved;
+}
+}  // namespace
+
+bool SettingsLocation::IsOwnFile(const fs::path& path) const {
+    std::error_code error;
+    if (fs::equivalent(path, File(), error)) return true;  // also through a hard link
+    const fs::path candidate = Resolved(path);
+    // The file where the directory is, and where it leads when it is a link.
+    const fs::path settings[] = {Resolved(_directory) / File().filename(), Resolved(File())};
+    for (const fs::path& file : settings)
+        if (Comparable(candidate.parent_path()) == Comparable(file.parent_path()) &&
+            NamedAfter(candidate.filename(), file.filename()))
+            return true;
+    return false;
+}
+
+void SettingsLocation::RefuseAsOutput(const std::string& output) const {
+    if (output != "-" && IsOwnFile(platform::PathFromUtf8(output)))
+        throw BadInput(text::OneLine(output) +
+                       " would overwrite the settings file itself, its lock or a temporary file "
+                       "of a save (" +
+                       text::OneLine(FileText()) + "); write to another file");
 }
 
 VOKSettingRepository& SettingsLocation::Open() const {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "SnapObjects.h"
+#include "SoundSnap.h"
+#include "StoredValues.h"
 #include "TextFormat.h"
 #include "TomlText.h"
 #include "ToolError.h"
@@ -140,6 +142,15 @@ private:
     std::string _file;
 };
 }  // namespace
+
+std::string SnapFile::Problem(VOKImmersiveSnapManager& manager, const Snap& in) {
+    if (!text::StorableProblem(in.name).empty() || in.name.empty())
+        return "its name cannot be stored";
+    if (!text::StorableProblem(in.comment).empty()) return "its comment cannot be stored";
+    VOKImmersiveSnap snap;
+    stored::ToSnap(manager, in.floats, snap);
+    return soundsnap::Problem(snap, in.floats);
+}
 
 std::string SnapFile::Text(const std::string& from) const {
     std::ostringstream out;

@@ -22,6 +22,7 @@
 
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveSnapLayout.h"
+#include "VOKImmersiveSnapManager.h"
 
 class SnapFile {
 public:
@@ -35,6 +36,10 @@ public:
     };
     std::optional<int> lastSnapId;
     std::vector<Snap> snaps;
+
+    // Why import refuses to save snap: its text is not storable or it makes no sound snap (the
+    // rule of save, see SoundSnap.h); empty when it saves it.
+    static std::string Problem(VOKImmersiveSnapManager& manager, const Snap& snap);
 
     // The whole file, with a comment naming the settings file it came from.
     std::string Text(const std::string& from) const;

@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "Commands.h"
 #include "Figures.h"
+#include "FileAccess.h"
 #include "Platform.h"
 #include "Session.h"
 #include "SlotText.h"
@@ -282,16 +283,15 @@ void PrintSecondProcess(const tour::Report& report) {
     PrintTable(report);
 }
 
-void WritePicture(const Session& session, const TourOptions& options, const Capture& capture,
+// Where the picture goes: --svg, else vok-snap-tour.svg in the settings directory.
+std::string PicturePath(const Session& session, const TourOptions& options) {
+    if (!options.svgFile.empty()) return options.svgFile;
+    return platform::PathToUtf8(session.Location().Directory() / "vok-snap-tour.svg");
+}
+
+void WritePicture(const Session& session, const std::string& svg, const Capture& capture,
                   const tour::Report& report) {
-    const std::string svg =
-        options.svgFile.empty()
-            ? platform::PathToUtf8(session.Location().Directory() / "vok-snap-tour.svg")
-            : options.svgFile;
-    std::string why;
-    if (!platform::WriteFile(platform::PathFromUtf8(svg),
-                             Picture(capture.head, capture.viewpoint, capture.snap, report), why))
-        throw BadInput("cannot write " + svg + ": " + why);
+    files::WriteOutput(svg, Picture(capture.head, capture.viewpoint, capture.snap, report));
     std::cout << "\nPicture:  " << text::OneLine(svg)
               << " (plan and side views, before and after)\n"
               << "Settings: " << text::OneLine(session.Location().FileText()) << '\n';
@@ -300,6 +300,8 @@ void WritePicture(const Session& session, const TourOptions& options, const Capt
 int RunTour(const CommonOptions& common, const TourOptions& options) {
     const std::string directory = TourDirectory(common);
     Session session(directory);
+    const std::string svg = PicturePath(session, options);
+    session.Location().RefuseAsOutput(svg);
     const std::vector<int> slots = FreeSlots(session);
     std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
               << "Settings in " << text::OneLine(session.Location().DirectoryText())
@@ -313,7 +315,7 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     SaveUnderEachFilter(session.Manager(), capture.snap, slots);
     const tour::Report report = RunSecondProcess(session, directory, slots);
     PrintSecondProcess(report);
-    WritePicture(session, options, capture, report);
+    WritePicture(session, svg, capture, report);
     return capture.odtSame && OdtSame(report) ? kExitOk : kExitFailure;
 }
 }  // namespace

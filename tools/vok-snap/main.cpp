@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Platform.h"
-#include "TextFormat.h"
 #include "ToolError.h"
 
 namespace {
@@ -16,21 +15,27 @@ const Registration kCommands[] = {AddTourCommand, AddListCommand,    AddShowComm
                                   AddDrawCommand, AddCheckCommand,   AddTourChildCommand};
 
 int Fail(const std::string& line, int status) {
-    std::cout.flush();
-    std::cerr << "vok-snap: " << text::OneLine(line) << '\n';
+    SayOnStandardError(line);
     return status;
+}
+
+// A write to standard output that failed (a full disk, a reader that has gone) fails the
+// command, whatever it did before; said once, unless a refusal has been said already.
+int Finish(int status, bool said) {
+    if (platform::StandardOutputWritten() || said) return status;
+    return Fail(platform::StandardOutputProblem(), status ? status : int(kExitFailure));
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::UseUtf8Console();
+    platform::PrepareStandardStreams();
     try {
         CommandLine line;
         for (const Registration add : kCommands) add(line);
-        return line.Run(platform::Utf8Arguments(argc, argv));
+        return Finish(line.Run(platform::Utf8Arguments(argc, argv)), false);
     } catch (const ToolError& e) {
-        return Fail(e.what(), e.ExitStatus());
+        return Finish(Fail(e.what(), e.ExitStatus()), true);
     } catch (const std::exception& e) {
-        return Fail(std::string("unexpected failure: ") + e.what(), kExitFailure);
+        return Finish(Fail(std::string("unexpected failure: ") + e.what(), kExitFailure), true);
     }
 }
