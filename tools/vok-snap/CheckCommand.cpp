@@ -192,7 +192,7 @@ int RunCheck(const CommonOptions& common) {
     std::error_code error;
     report.exists = std::filesystem::exists(location.File(), error);
     if (report.exists) {
-        Examine(location, files::ReadInput(report.file), report);
+        Examine(location, files::ReadInput(report.file, false), report);
     } else {
         AllSlots(report, "never written");
     }

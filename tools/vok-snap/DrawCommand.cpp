@@ -43,7 +43,7 @@ int RunDraw(const CommonOptions& common, const DrawOptions& options) {
     Session session(common.settingsDirectory);
     session.Location().RefuseAsOutput(options.svgFile);
     const LoadedSnap loaded = session.LoadOrFail(options.slot);
-    files::WriteOutput(options.svgFile, Picture(options, loaded));
+    files::WriteOutput(options.svgFile, Picture(options, loaded), false);
     std::cout << "drew slot " << options.slot << " in " << text::OneLine(options.svgFile) << '\n';
     return kExitOk;
 }

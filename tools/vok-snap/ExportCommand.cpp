@@ -53,11 +53,11 @@ void GatherLastSnapId(Session& session, SnapFile& out) {
 
 int RunExport(const CommonOptions& common, const std::string& file) {
     Session session(common.settingsDirectory);
-    session.Location().RefuseAsOutput(file);
+    if (file != "-") session.Location().RefuseAsOutput(file);
     SnapFile out;
     GatherLastSnapId(session, out);
     for (int slot = 1; slot <= Layout::kSlotCount; ++slot) Gather(session, slot, out);
-    files::WriteOutput(file, out.Text(session.Location().FileText()));
+    files::WriteOutput(file, out.Text(session.Location().FileText()), true);
     const std::size_t n = out.snaps.size();
     std::string summary = "exported " + std::to_string(n) + (n == 1 ? " snap" : " snaps");
     if (out.lastSnapId) summary += " and last snap id " + std::to_string(*out.lastSnapId);

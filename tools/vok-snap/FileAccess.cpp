@@ -194,19 +194,20 @@ Written Write(const std::filesystem::path& file, const std::string& bytes, std::
 }
 #endif
 
-std::string ReadInput(const std::string& file) {
+std::string ReadInput(const std::string& file, bool dashIsStandardInput) {
+    const bool standard = dashIsStandardInput && file == "-";
     std::string why;
     const std::optional<std::string> bytes =
-        file == "-" ? ReadStandardInput(kMaxFileBytes, why)
-                    : ReadRegular(platform::PathFromUtf8(file), kMaxFileBytes, why);
+        standard ? ReadStandardInput(kMaxFileBytes, why)
+                 : ReadRegular(platform::PathFromUtf8(file), kMaxFileBytes, why);
     if (bytes) return *bytes;
-    const std::string name = file == "-" ? "standard input" : text::OneLine(file);
+    const std::string name = standard ? "standard input" : text::OneLine(file);
     throw BadInput(why.rfind("is ", 0) == 0 ? name + " " + why
                                             : "cannot read " + name + ": " + why);
 }
 
-void WriteOutput(const std::string& file, const std::string& bytes) {
-    if (file == "-") {
+void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput) {
+    if (dashIsStandardOutput && file == "-") {
         std::cout << bytes;
         if (!platform::StandardOutputWritten())
             throw ToolError(kExitFailure, platform::StandardOutputProblem());

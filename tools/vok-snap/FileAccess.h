@@ -19,12 +19,12 @@ namespace files {
 // itself are held to the same limit.
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
-// The whole of file ("-": standard input), which must be a regular file of at most kMaxFileBytes;
-// throws a bad-input ToolError naming the file and why otherwise.
-std::string ReadInput(const std::string& file);
-// Writes bytes to file ("-": standard output). A file that cannot be opened is bad input; a
-// write that fails after that is a failure (exit 1).
-void WriteOutput(const std::string& file, const std::string& bytes);
+// The whole of file ("-": standard input, where dashIsStandardInput), which must be a regular
+// file of at most kMaxFileBytes; throws a bad-input ToolError naming the file and why otherwise.
+std::string ReadInput(const std::string& file, bool dashIsStandardInput);
+// Writes bytes to file ("-": standard output, where dashIsStandardOutput). A file that cannot be
+// opened is bad input; a write that fails after that is a failure (exit 1).
+void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
 
 // The whole file; nothing, with why filled ("is a directory", "is a FIFO, not a regular file",
 // "is larger than 4194304 bytes", the system's reason), when it is not a regular file of at most

@@ -57,7 +57,7 @@ void Report(const SnapFile& in, const std::string& into) {
 
 int RunImport(const CommonOptions& common, const std::string& file) {
     const std::string name = file == "-" ? "standard input" : file;
-    const SnapFile in = SnapFile::Read(files::ReadInput(file), name);
+    const SnapFile in = SnapFile::Read(files::ReadInput(file, true), name);
     Session session(common.settingsDirectory);
     RefuseUnsound(session.Manager(), in, name);
     // The file is sound: now write, through the library's own saving.

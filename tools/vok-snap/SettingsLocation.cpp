@@ -78,7 +78,7 @@ bool SettingsLocation::IsOwnFile(const fs::path& path) const {
 }
 
 void SettingsLocation::RefuseAsOutput(const std::string& output) const {
-    if (output != "-" && IsOwnFile(platform::PathFromUtf8(output)))
+    if (IsOwnFile(platform::PathFromUtf8(output)))
         throw BadInput(text::OneLine(output) +
                        " would overwrite the settings file itself, its lock or a temporary file "
                        "of a save (" +

@@ -26,7 +26,7 @@ public:
     // Each of them beside the file's own directory and, for a file that is a link, beside its
     // target, where a save locks and writes.
     bool IsOwnFile(const std::filesystem::path& path) const;
-    // Throws a bad-input ToolError when output (UTF-8, "-" for standard output) IsOwnFile.
+    // Throws a bad-input ToolError when output (UTF-8) IsOwnFile.
     void RefuseAsOutput(const std::string& output) const;
 
     // Points the settings repository at the directory and opens "ImmersiveSnap" as the

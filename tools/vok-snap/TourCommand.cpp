@@ -291,7 +291,7 @@ std::string PicturePath(const Session& session, const TourOptions& options) {
 
 void WritePicture(const Session& session, const std::string& svg, const Capture& capture,
                   const tour::Report& report) {
-    files::WriteOutput(svg, Picture(capture.head, capture.viewpoint, capture.snap, report));
+    files::WriteOutput(svg, Picture(capture.head, capture.viewpoint, capture.snap, report), false);
     std::cout << "\nPicture:  " << text::OneLine(svg)
               << " (plan and side views, before and after)\n"
               << "Settings: " << text::OneLine(session.Location().FileText()) << '\n';
