@@ -43,18 +43,6 @@ std::string Narrow(const std::wstring& wide) {
                         nullptr);
     return text;
 }
-std::string LastErrorText() {
-    const DWORD code = GetLastError();
-    wchar_t* buffer = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = buffer ? Narrow(buffer) : "error " + std::to_string(code);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
 }  // namespace
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {

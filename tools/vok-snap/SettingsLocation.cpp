@@ -8,22 +8,18 @@
 #include "VOKImmersiveSnapLayout.h"
 
 SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
-    std::filesystem::path directory;
-    if (!givenDirectory.empty()) {
-        directory = platform::PathFromUtf8(givenDirectory);
-    } else {
-        // The host's own default, so that the tool names the file the library uses.
-        VOKSettingRepository::SetStorageDirectory(nullptr);
-        const std::string own = VOKSettingRepository::GetStorageDirectory();
-        if (own.empty())
-            throw BadInput("no settings directory: give --settings-dir or set VOK_SETTINGS_DIR");
-        directory = platform::PathFromUtf8(own);
-    }
+    // The repository says where it keeps its files, from the directory given or its default, so
+    // that the tool names and guards the file the library uses.
+    VOKSettingRepository::SetStorageDirectory(givenDirectory.empty() ? nullptr
+                                                                     : givenDirectory.c_str());
+    const std::string own = VOKSettingRepository::GetStorageDirectory();
+    if (own.empty())
+        throw BadInput("no settings directory: give --settings-dir or set VOK_SETTINGS_DIR");
+    const std::filesystem::path directory = platform::PathFromUtf8(own);
     std::error_code error;
     if (std::filesystem::exists(directory, error) &&
         !std::filesystem::is_directory(directory, error))
-        throw BadInput("settings directory " + platform::PathToUtf8(directory) +
-                       " is not a directory");
+        throw BadInput("settings directory " + text::OneLine(own) + " is not a directory");
     return SettingsLocation(directory);
 }
 
