@@ -1,5 +1,8 @@
 // Arbitrary bytes as the settings file: opening, reading, writing and saving must never crash,
-// and a file that does not open must stay exactly as it was.
+// and a file that does not open must stay exactly as it was. A file that opens is saved with
+// entries of each kind written over its own first key and over new ones; the saved file must then
+// parse to the old one's values with exactly those entries changed.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "VOKSettingRepository.h"
+#include "VOKToml.h"
 
 namespace {
 const std::filesystem::path& Directory() {
@@ -30,6 +35,86 @@ std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+VOKSettingRepository* Open() {
+    return VOKSettingRepository::GetRepository("ImmersiveSnap", 0,
+                                               VOKSettingRepository::ReadWriteAccess, nullptr);
+}
+
+// Equal values, a NaN equal to any NaN (the file keeps no payload).
+bool Same(const toml::node& a, const toml::node& b) {
+    if (a.type() != b.type()) return false;
+    if (const auto* x = a.as_floating_point()) {
+        const double p = x->get(), q = b.as_floating_point()->get();
+        if (std::isnan(p) || std::isnan(q)) return std::isnan(p) && std::isnan(q);
+        return p == q && std::signbit(p) == std::signbit(q);
+    }
+    if (const auto* x = a.as_array()) {
+        const toml::array& y = *b.as_array();
+        if (x->size() != y.size()) return false;
+        for (std::size_t i = 0; i < x->size(); ++i) {
+            if (!Same(*x->get(i), *y.get(i))) return false;
+        }
+        return true;
+    }
+    if (const auto* x = a.as_table()) {
+        const toml::table& y = *b.as_table();
+        if (x->size() != y.size()) return false;
+        for (const auto& [key, node] : *x) {
+            const toml::node* other = y.get(key.str());
+            if (!other || !Same(node, *other)) return false;
+        }
+        return true;
+    }
+    switch (a.type()) {
+        case toml::node_type::string:
+            return a.as_string()->get() == b.as_string()->get();
+        case toml::node_type::integer:
+            return a.as_integer()->get() == b.as_integer()->get();
+        case toml::node_type::boolean:
+            return a.as_boolean()->get() == b.as_boolean()->get();
+        case toml::node_type::date:
+            return a.as_date()->get() == b.as_date()->get();
+        case toml::node_type::time:
+            return a.as_time()->get() == b.as_time()->get();
+        case toml::node_type::date_time:
+            return a.as_date_time()->get() == b.as_date_time()->get();
+        default:
+            return false;
+    }
+}
+
+toml::table Parsed(const std::string& text) {
+    toml::parse_result result = toml::parse(std::string_view(text));
+    if (!result) std::abort();  // the repository opened it, or wrote it
+    return std::move(result).table();
+}
+
+// The saved file holds the old values but for the written entries, which read back as written.
+void CheckSaved(const toml::table& before, const std::string& firstKey) {
+    toml::table after = Parsed(ReadAll(Directory() / "ImmersiveSnap.toml"));
+    toml::table expected = before;
+    for (const char* key : {"LastSnapId", "NameOfSnap1", "UserPositionInModel1_X"}) {
+        expected.erase(key);
+        after.erase(key);
+    }
+    expected.erase(firstKey);
+    after.erase(firstKey);
+    if (!Same(expected, after)) std::abort();
+
+    VOKSettingRepository::CloseAll();
+    VOKSettingRepository* again = Open();
+    int id = 0;
+    float x = 0;
+    VOKString name, first;
+    if (!again || again->ReadSetting("LastSnapId", &id, 1) != 1 || id != 3) std::abort();
+    if (again->ReadSetting("UserPositionInModel1_X", &x, 1) != 1 || x != 0.25f) std::abort();
+    if (again->ReadSetting("NameOfSnap1", &name) != 1 ||
+        std::string(name.CastToCharPtr()) != "fuzz")
+        std::abort();
+    if (!firstKey.empty() && (again->ReadSetting(firstKey.c_str(), &first) != 1 ||
+                              std::string(first.CastToCharPtr()) != "first"))
+        std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     VOKSettingRepository::SetStorageDirectory(Directory().string().c_str());
     VOKSettingRepository::CloseAll();
-    VOKSettingRepository* r = VOKSettingRepository::GetRepository(
-        "ImmersiveSnap", 0, VOKSettingRepository::ReadWriteAccess, nullptr);
+    VOKSettingRepository* r = Open();
     if (!r) {
         if (ReadAll(file) != bytes) std::abort();  // an unreadable file is never touched
         return 0;
@@ -56,14 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r->ReadSetting(key, &f, 1);
         r->ReadSetting(key, &i, 1);
     }
-    int id = 3;
-    r->WriteSetting("LastSnapId", &id, 1, 0);
-    if (r->SaveRepository(nullptr) == 1) {
-        VOKSettingRepository::CloseAll();
-        VOKSettingRepository* again = VOKSettingRepository::GetRepository(
-            "ImmersiveSnap", 0, VOKSettingRepository::ReadWriteAccess, nullptr);
-        int back = 0;
-        if (!again || again->ReadSetting("LastSnapId", &back, 1) != 1 || back != 3) std::abort();
+    const toml::table before = Parsed(bytes);
+    // The file's own first key, whatever it holds there, becomes a string.
+    std::string firstKey;
+    if (!before.empty()) firstKey = std::string(before.cbegin()->first.str());
+    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
+        if (firstKey == ours) firstKey.clear();
     }
+    VOKString firstValue("first");
+    if (!firstKey.empty() && r->WriteSetting(firstKey.c_str(), &firstValue, 0) != 1)
+        firstKey.clear();
+    int id = 3;
+    float x = 0.25f;
+    VOKString name("fuzz");
+    r->WriteSetting("LastSnapId", &id, 1, 0);
+    r->WriteSetting("UserPositionInModel1_X", &x, 1, 0);
+    r->WriteSetting("NameOfSnap1", &name, 0);
+    if (r->SaveRepository(nullptr) == 1) CheckSaved(before, firstKey);
     return 0;
 }

@@ -7,6 +7,7 @@
 // step leaves the old file whole.
 #include "VOKSettingRepository.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -17,13 +18,14 @@
 #include <variant>
 #include <vector>
 
+#include "detail/VOKSettingEditor.h"
 #include "detail/VOKSettingFileSystem.h"
 #include "detail/VOKSettingFormat.h"
 
 namespace {
 using FileSystem = VOKSettingFileSystem;
 using Format = VOKSettingFormat;
-using Value = std::variant<std::string, float, int>;
+using Value = VOKSettingFormat::Value;
 
 const char kNameRule[] = "a repository name is 1 to 64 characters of A-Z a-z 0-9 _ -";
 const char kTempMark[] = ".tmp-";
@@ -113,20 +115,47 @@ bool StorageDirectory(std::string& directory, std::string& problem) {
     return false;
 }
 
-// Reads and parses the file; a missing file is an empty repository.
-bool Load(const std::string& path, toml::table& table, unsigned& mode, std::string& problem) {
+std::string LimitText() {
+    static_assert(VOKSettingRepository::kMaxFileBytes % (1024 * 1024) == 0, "a whole MiB");
+    return std::to_string(VOKSettingRepository::kMaxFileBytes / (1024 * 1024)) + " MiB (" +
+           std::to_string(VOKSettingRepository::kMaxFileBytes) + " bytes)";
+}
+
+// A settings file as read: its text, what it parses to, and its permission bits.
+struct Current {
+    bool exists = false;
     std::string text;
-    switch (FileSystem::Read(path, text, mode, problem)) {
+    toml::table table;
+    unsigned mode = 0;
+};
+
+// Reads and parses the file; a missing file is an empty repository.
+bool Load(const std::string& path, Current& current, std::string& problem) {
+    const auto limit = static_cast<std::size_t>(VOKSettingRepository::kMaxFileBytes);
+    switch (FileSystem::Read(path, limit, current.text, current.mode, problem)) {
         case FileSystem::ReadResult::Missing:
-            table = toml::table();
+            current.table = toml::table();
             return true;
+        case FileSystem::ReadResult::TooLarge:
+            problem = "settings file " + path + " is larger than " + LimitText() +
+                      ", the most a settings file may hold: left as it is";
+            return false;
         case FileSystem::ReadResult::Failed:
             return false;
         case FileSystem::ReadResult::Read:
             break;
     }
-    if (Format::Parse(text, path, table, problem)) return true;
+    current.exists = true;
+    if (Format::Parse(current.text, path, current.table, problem)) return true;
     problem = "settings file does not parse, left as it is: " + problem;
+    return false;
+}
+
+// A file whose owner may not write it is read-only to every process, root's too.
+bool Writable(const std::string& path, const Current& current, std::string& problem) {
+    if (!current.exists || (current.mode & 0200)) return true;
+    problem = "settings file " + path +
+              " is read-only (its owner has no write permission): " + "left as it is";
     return false;
 }
 
@@ -161,61 +190,128 @@ private:
 };
 }  // namespace
 
-struct VOKSettingRepository::State {
-    std::string name;
-    std::string directory;
-    std::string file;
-    toml::table stored;
-    std::map<std::string, Value, std::less<>> pending;
-
-    const toml::node* Stored(const char* key) const { return stored.get(std::string_view(key)); }
-    bool Save(std::string& problem);
+namespace {
+// A write waiting for the next save. `order` numbers first writes, so that entries new to the
+// file are added to it in the order they were written.
+struct Pending {
+    Value value;
+    unsigned long order;
 };
 
-bool VOKSettingRepository::State::Save(std::string& problem) {
-    if (!FileSystem::MakeDirectory(directory, problem)) return false;
-    LockGuard lock(file + ".lock");
-    if (!lock.Take(problem)) return false;
+// What a save replaces: the settings file, or the file its symbolic link names.
+struct Place {
+    std::string path;
+    std::string directory;
+    std::string name;
+};
 
-    // Under the lock every temporary file of this repository is one a killed saver left.
-    const std::string tempPrefix = name + ".toml" + kTempMark;
+// Under the lock every temporary file beside the file is one a killed saver left.
+void RemoveLeftovers(const Place& place) {
     std::vector<std::string> stale;
     std::string ignored;
-    if (FileSystem::List(directory, tempPrefix, stale, ignored)) {
-        for (const std::string& leftover : stale)
-            FileSystem::Remove(Join(directory, leftover), ignored);
-    }
+    if (!FileSystem::List(place.directory, place.name + kTempMark, stale, ignored)) return;
+    for (const std::string& leftover : stale)
+        FileSystem::Remove(Join(place.directory, leftover), ignored);
+}
 
-    toml::table merged;
-    unsigned mode = 0;
-    if (!Load(file, merged, mode, problem)) return false;
-    std::set<std::string> floatKeys;
-    for (const auto& [key, value] : pending) {
-        if (const auto* text = std::get_if<std::string>(&value)) {
-            merged.insert_or_assign(key, *text);
-        } else if (const auto* number = std::get_if<float>(&value)) {
-            merged.insert_or_assign(key, static_cast<double>(*number));
-            floatKeys.insert(key);
-        } else {
-            merged.insert_or_assign(key, static_cast<std::int64_t>(std::get<int>(value)));
-        }
-    }
-    const std::string text = Format::Format(merged, floatKeys);
-
-    TempGuard temp(file + kTempMark + std::to_string(FileSystem::ProcessId()) + "-" +
+// Writes `text` to a new temporary file beside the old one and renames it over it.
+bool Replace(const Place& place, const std::string& text, unsigned mode, std::string& problem) {
+    TempGuard temp(place.path + kTempMark + std::to_string(FileSystem::ProcessId()) + "-" +
                    std::to_string(++controls().tempCounter));
     if (!FileSystem::Create(temp.Path(), mode, temp.file, problem)) return false;
     temp.created = true;
     if (!FileSystem::Write(temp.file, temp.Path(), text.data(), text.size(), problem)) return false;
     if (!FileSystem::Sync(temp.file, temp.Path(), problem)) return false;
     if (!FileSystem::Close(temp.file, temp.Path(), problem)) return false;
-    if (!FileSystem::Rename(temp.Path(), file, problem)) return false;
+    if (!FileSystem::Rename(temp.Path(), place.path, problem)) return false;
     temp.renamed = true;
     // The new file is in place; until the directory is flushed it may not outlive a power cut,
     // so the writes stay pending (applying them again changes nothing).
-    if (!FileSystem::SyncDirectory(directory, problem)) return false;
+    return FileSystem::SyncDirectory(place.directory, problem);
+}
 
-    stored = std::move(merged);
+bool TooLarge(const Place& place, const std::string& text, std::string& problem) {
+    if (text.size() <= static_cast<unsigned long long>(VOKSettingRepository::kMaxFileBytes))
+        return false;
+    problem = "the settings file would be larger than " + LimitText() +
+              ", the most it may hold: " + place.path + " left as it is";
+    return true;
+}
+}  // namespace
+
+struct VOKSettingRepository::State {
+    std::string name;
+    std::string directory;
+    std::string file;
+    toml::table stored;
+    std::map<std::string, Pending, std::less<>> pending;
+    unsigned long writes = 0;
+
+    const toml::node* Stored(const char* key) const { return stored.get(std::string_view(key)); }
+    const Value* Waiting(const char* key) const {
+        const auto found = pending.find(std::string_view(key));
+        return found == pending.end() ? nullptr : &found->second.value;
+    }
+    // 1 once the write is pending, 0 when memory ran out.
+    long Store(const char* key, Value value) noexcept {
+        try {
+            const auto [at, added] = pending.try_emplace(key, Pending{Value(), writes + 1});
+            if (added) ++writes;
+            at->second.value = std::move(value);
+            return 1;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    std::vector<VOKSettingEditor::Entry> Entries() const;
+    bool Locate(Place& place, std::string& problem) const;
+    bool Save(std::string& problem);
+};
+
+std::vector<VOKSettingEditor::Entry> VOKSettingRepository::State::Entries() const {
+    std::vector<const std::pair<const std::string, Pending>*> ordered;
+    for (const auto& entry : pending) ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
+    std::vector<VOKSettingEditor::Entry> entries;
+    for (const auto* entry : ordered) entries.push_back({&entry->first, &entry->second.value});
+    return entries;
+}
+
+// A symbolic link stays one: the save replaces the file it names, found afresh each time, with
+// the lock and the temporary file beside that file.
+bool VOKSettingRepository::State::Locate(Place& place, std::string& problem) const {
+    if (!FileSystem::Resolve(file, place.path, problem)) return false;
+    if (place.path == file) {
+        place.directory = directory;
+        place.name = name + ".toml";
+        return true;
+    }
+#ifdef _WIN32
+    const std::size_t cut = place.path.find_last_of("\\/");
+#else
+    const std::size_t cut = place.path.find_last_of('/');
+#endif
+    place.directory = cut == std::string::npos ? std::string() : place.path.substr(0, cut + 1);
+    place.name = place.path.substr(cut == std::string::npos ? 0 : cut + 1);
+    return true;
+}
+
+bool VOKSettingRepository::State::Save(std::string& problem) {
+    if (!FileSystem::MakeDirectory(directory, problem)) return false;
+    Place place;
+    if (!Locate(place, problem)) return false;
+    LockGuard lock(place.path + ".lock");
+    if (!lock.Take(problem)) return false;
+    RemoveLeftovers(place);
+
+    Current current;
+    if (!Load(place.path, current, problem) || !Writable(place.path, current, problem))
+        return false;
+    const std::string text = VOKSettingEditor::Apply(current.text, current.table, Entries());
+    if (TooLarge(place, text, problem) || !Replace(place, text, current.mode, problem))
+        return false;
+    stored = std::move(current.table);
     pending.clear();
     return true;
 }
@@ -248,11 +344,12 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
         }
         state->name = name;
         state->file = Join(state->directory, state->name + ".toml");
-        unsigned mode = 0;
-        if (!Load(state->file, state->stored, mode, problem)) {
+        Current current;
+        if (!Load(state->file, current, problem)) {
             SetProblem(problem);
             return nullptr;
         }
+        state->stored = std::move(current.table);
         auto repository =
             std::unique_ptr<VOKSettingRepository>(new VOKSettingRepository(state.release()));
         VOKSettingRepository* result = repository.get();
@@ -269,9 +366,8 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
 long VOKSettingRepository::ReadSetting(const char* key, VOKString* value) {
     if (!key || !*key || !value) return 0;
     try {
-        const auto found = _state->pending.find(std::string_view(key));
-        if (found != _state->pending.end()) {
-            const auto* text = std::get_if<std::string>(&found->second);
+        if (const Value* waiting = _state->Waiting(key)) {
+            const auto* text = std::get_if<std::string>(waiting);
             if (!text) return 0;
             *value = text->c_str();
             return 1;
@@ -289,73 +385,53 @@ long VOKSettingRepository::ReadSetting(const char* key, VOKString* value) {
 
 long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
     if (!key || !*key || !values || count != 1) return 0;
-    const auto found = _state->pending.find(std::string_view(key));
-    if (found != _state->pending.end()) {
-        const auto* number = std::get_if<float>(&found->second);
-        if (!number) return 0;
-        *values = *number;
-        return 1;
-    }
-    const toml::node* node = _state->Stored(key);
-    const auto* number = node ? node->as_floating_point() : nullptr;
     float result;
-    if (!number || !Format::ToFloat(number->get(), result)) return 0;
+    const Value* waiting = _state->Waiting(key);
+    const bool read =
+        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
+    if (!read) return 0;
     *values = result;
     return 1;
 }
 
 long VOKSettingRepository::ReadSetting(const char* key, int* values, long count) {
     if (!key || !*key || !values || count != 1) return 0;
-    const auto found = _state->pending.find(std::string_view(key));
-    if (found != _state->pending.end()) {
-        const auto* number = std::get_if<int>(&found->second);
-        if (!number) return 0;
-        *values = *number;
-        return 1;
-    }
-    const toml::node* node = _state->Stored(key);
-    const auto* number = node ? node->as_integer() : nullptr;
     int result;
-    if (!number || !Format::ToInt(number->get(), result)) return 0;
+    const Value* waiting = _state->Waiting(key);
+    const bool read =
+        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
+    if (!read) return 0;
     *values = result;
     return 1;
 }
 
 namespace {
-bool Writable(const char* key) {
+bool WritableKey(const char* key) {
     return ValidKey(key) && !controls().failingKeys.count(std::string_view(key));
 }
 
-long Store(std::map<std::string, Value, std::less<>>& pending, const char* key, Value value) {
-    try {
-        pending.insert_or_assign(std::string(key), std::move(value));
-        return 1;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 }  // namespace
 
 long VOKSettingRepository::WriteSetting(const char* key, VOKString* value, int) {
-    if (!value || !Writable(key)) return 0;
+    if (!value || !WritableKey(key)) return 0;
     const std::string_view text(value->CastToCharPtr(),
                                 static_cast<std::size_t>(value->GetLengthInByte()));
     if (!Format::IsValidUtf8(text)) return 0;
     try {
-        return Store(_state->pending, key, Value(std::string(text)));
+        return _state->Store(key, Value(std::string(text)));
     } catch (const std::exception&) {
         return 0;
     }
 }
 
 long VOKSettingRepository::WriteSetting(const char* key, float* values, long count, int) {
-    if (!values || count != 1 || !Writable(key)) return 0;
-    return Store(_state->pending, key, Value(*values));
+    if (!values || count != 1 || !WritableKey(key)) return 0;
+    return _state->Store(key, Value(*values));
 }
 
 long VOKSettingRepository::WriteSetting(const char* key, int* values, long count, int) {
-    if (!values || count != 1 || !Writable(key)) return 0;
-    return Store(_state->pending, key, Value(*values));
+    if (!values || count != 1 || !WritableKey(key)) return 0;
+    return _state->Store(key, Value(*values));
 }
 
 long VOKSettingRepository::SaveRepository(const char*) {

@@ -9,10 +9,20 @@
 /// on the first save. GetRepository gives the same object for the same name for the life of the
 /// process (until CloseAll); the file is parsed once, on that first open.
 ///
-/// Writes change the open repository; SaveRepository makes them persistent. It locks
-/// `<name>.toml.lock` beside the file, reads the file as it is now, applies the keys this process
+/// Only a regular file of at most kMaxFileBytes is a settings file. A symbolic link there stays a
+/// link: it is followed to the file it finally names, afresh at each save, and that file is the
+/// one replaced. A file whose owner has no write permission (on Windows: marked read-only) is
+/// read-only: it is read, never saved.
+///
+/// Writes change the open repository; SaveRepository makes them persistent. It locks the lock file
+/// beside the file (`<file>.lock`), reads the file as it is now, applies the keys this process
 /// changed since its last successful save, and renames a flushed temporary file over the old one:
-/// keys written by other processes are kept, and a failure leaves the old file whole.
+/// keys written by other processes are kept, and a failure leaves the old file whole. A save
+/// changes the file's text only where it must, so that a person's edits survive: comments, blank
+/// lines, the order of entries and the text of every entry it did not change stay byte for byte;
+/// a changed value's text is replaced in its place, and new entries follow the last top-level
+/// value, in the order they were first written. (Only a key that names a table of the file, which
+/// cannot become a value in its place, makes the save write the whole file afresh.)
 ///
 /// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
 /// Used from one thread.
@@ -27,18 +37,26 @@ public:
     /// The access asked of GetRepository (accepted, not otherwise used).
     enum AccessType { ReadAccess = 0, ReadWriteAccess = 1 };
 
+    /// The largest settings file, in bytes (4 MiB; ten full snap slots take about 6 KB). A larger
+    /// file is never read past this size, nor replaced; a save that would make one fails.
+    static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
+
     /// The repository of that name, or null when it is unavailable: a name that is not 1 to 64
-    /// characters of A-Z a-z 0-9 _ - (checked before any file is touched), a file that cannot be
-    /// read or does not parse (left as it is, and tried again at the next call), no storage
-    /// directory, or SetUnavailable; GetLastProblem then says why. A missing file is an empty
+    /// characters of A-Z a-z 0-9 _ - (checked before any file is touched); a file that cannot be
+    /// read, does not parse, is larger than kMaxFileBytes or is not a regular file (a directory,
+    /// FIFO, device or socket, found at once, without blocking), a symbolic link to nothing or a
+    /// loop of links (each left as it is, and tried again at the next call); no storage
+    /// directory; or SetUnavailable. GetLastProblem then says why. A missing file is an empty
     /// repository. The other arguments are accepted and not otherwise used.
     static VOKSettingRepository* GetRepository(const char* name, int options, AccessType access,
                                                VOKISysSettingController* controller);
 
     /// Reads return 1 when the key holds a value of the asked kind and it was copied into the
-    /// destination; otherwise 0 and the destination is untouched: a null or empty key or
-    /// destination, a missing key, another kind, an integer outside 32 bits, a float whose value
-    /// rounds beyond the largest float, a string holding a zero byte.
+    /// destination; a float read also takes a whole number that a float holds exactly (a person's
+    /// "= 2"). Otherwise 0 and the destination is untouched: a null or empty key or destination,
+    /// a missing key, another kind (a float for an integer read, a whole number such as 16777217
+    /// that no float holds), an integer outside 32 bits, a float whose value rounds beyond the
+    /// largest float, a string holding a zero byte.
     /// Numbers are read and written one at a time: count must be 1.
     ///@{
     long ReadSetting(const char* key, VOKString* value);
@@ -56,9 +74,12 @@ public:
     ///@}
 
     /// Persists the writes made since the last successful save: 1 on success, 0 on failure, in
-    /// which case the file stays as it was (also when it no longer parses), the writes stay
-    /// pending for the next save and GetLastProblem says why. With nothing to persist, the file
-    /// is not touched. Temporary files a killed saver left behind are removed.
+    /// which case the file stays as it was, the writes stay pending for the next save and
+    /// GetLastProblem says why. It fails, among other reasons, when the file no longer parses or
+    /// is no longer a regular file of at most kMaxFileBytes, when it would grow beyond that, when
+    /// its owner has no write permission (even for root, who could write it), and when a
+    /// symbolic link there leads nowhere or loops. With nothing to persist, the file is not
+    /// touched. Temporary files a killed saver left beside the file are removed.
     long SaveRepository(const char* unused);
 
     // Controls for tests and tools.

@@ -206,38 +206,96 @@ bool VOKSettingFileSystem::Remove(const std::string& path, std::string& problem)
     return Fail("remove", path, problem, error);
 }
 
+namespace {
+using ReadResult = VOKSettingFileSystem::ReadResult;
+
+bool IsLink(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Why the file could not be opened: missing, or a failure with its reason.
+ReadResult OpenFailure(const std::string& path, const std::wstring& wide, std::string& problem) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        if (!IsLink(wide)) return ReadResult::Missing;
+        problem = "cannot read " + path + ": it is a symbolic link to a file that does not exist";
+    } else if (error == ERROR_CANT_RESOLVE_FILENAME) {
+        problem = "cannot read " + path + ": it is a symbolic link in a loop of links";
+    } else {
+        Fail("read", path, problem, error);
+    }
+    return ReadResult::Failed;
+}
+
+// At most limit + 1 bytes, whatever the file holds.
+ReadResult ReadAll(HANDLE handle, std::size_t limit, std::string& content, DWORD& error) {
+    char buffer[65536];
+    for (;;) {
+        const std::size_t room = limit + 1 - content.size();
+        DWORD got = 0;
+        if (!ReadFile(handle, buffer,
+                      static_cast<DWORD>(room < sizeof buffer ? room : sizeof buffer), &got,
+                      nullptr)) {
+            error = GetLastError();
+            return ReadResult::Failed;
+        }
+        if (got == 0) return ReadResult::Read;
+        content.append(buffer, got);
+        if (content.size() > limit) return ReadResult::TooLarge;
+    }
+}
+
+// Only a file on a disk: not a directory, a device (CON, NUL) or a pipe.
+const char* NotADiskFile(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_CHAR) return "a device";
+    if (type == FILE_TYPE_PIPE) return "a pipe";
+    if (type != FILE_TYPE_DISK) return "not a disk file";
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return "a directory";
+    return nullptr;
+}
+
+ReadResult ReadOpen(HANDLE handle, const std::string& path, std::size_t limit, std::string& content,
+                    unsigned& mode, std::string& problem) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (GetFileType(handle) == FILE_TYPE_DISK && !GetFileInformationByHandle(handle, &info)) {
+        Fail("read", path, problem);
+        return ReadResult::Failed;
+    }
+    if (const char* kind = NotADiskFile(handle, info)) {
+        problem = std::string("cannot read ") + path + ": it is " + kind + ", not a regular file";
+        return ReadResult::Failed;
+    }
+    const unsigned long long size =
+        (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit) return ReadResult::TooLarge;
+    mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    content.reserve(static_cast<std::size_t>(size));
+    DWORD error = 0;
+    const ReadResult result = ReadAll(handle, limit, content, error);
+    if (result == ReadResult::Failed) Fail("read", path, problem, error);
+    return result;
+}
+}  // namespace
+
 VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
-                                                            std::string& content, unsigned& mode,
-                                                            std::string& problem) {
+                                                            std::size_t limit, std::string& content,
+                                                            unsigned& mode, std::string& problem) {
     content.clear();
     mode = 0;
     if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
     // Shares everything, so that a writer renaming over the file is never held up by a reader.
-    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return ReadResult::Missing;
-        Fail("read", path, problem, error);
-        return ReadResult::Failed;
-    }
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-            const DWORD error = GetLastError();
-            CloseHandle(handle);
-            content.clear();
-            Fail("read", path, problem, error);
-            return ReadResult::Failed;
-        }
-        if (got == 0) break;
-        content.append(buffer, got);
-    }
+    // Backup semantics let a directory open too, so that it is named as what it is.
+    const std::wstring wide = Wide(path);
+    const HANDLE handle = CreateFileW(
+        wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return OpenFailure(path, wide, problem);
+    const ReadResult result = ReadOpen(handle, path, limit, content, mode, problem);
     CloseHandle(handle);
-    return ReadResult::Read;
+    if (result != ReadResult::Read) content.clear();
+    return result;
 }
 
 bool VOKSettingFileSystem::Create(const std::string& path, unsigned, File& file,
@@ -302,6 +360,49 @@ bool VOKSettingFileSystem::Rename(const std::string& from, const std::string& to
 }
 
 bool VOKSettingFileSystem::SyncDirectory(const std::string&, std::string&) {
+    return true;
+}
+
+namespace {
+// The path of an open file, without the \\?\ prefix where a drive or share name follows.
+std::wstring FinalPath(HANDLE handle) {
+    const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    const DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
+    if (size == 0) return std::wstring();
+    std::wstring path(size, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle, &path[0], size, flags);
+    if (length == 0 || length >= size) return std::wstring();
+    path.resize(length);
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+    if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+    return path;
+}
+}  // namespace
+
+bool VOKSettingFileSystem::Resolve(const std::string& path, std::string& target,
+                                   std::string& problem) {
+    const std::wstring wide = Wide(path);
+    if (!IsLink(wide)) {
+        target = path;
+        return true;
+    }
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        problem = "cannot follow the symbolic link " + path + ": " +
+                  (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                       ? std::string("the file it names does not exist")
+                   : error == ERROR_CANT_RESOLVE_FILENAME ? std::string("it is in a loop of links")
+                                                          : Reason(error));
+        return false;
+    }
+    const std::wstring final = FinalPath(handle);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (final.empty()) return Fail("follow the symbolic link", path, problem, error);
+    target = Narrow(final.c_str());
     return true;
 }
 
@@ -417,43 +518,92 @@ bool VOKSettingFileSystem::Remove(const std::string& path, std::string& problem)
     return Fail("remove", path, problem);
 }
 
-VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
-                                                            std::string& content, unsigned& mode,
-                                                            std::string& problem) {
-    content.clear();
-    mode = 0;
-    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+namespace {
+using ReadResult = VOKSettingFileSystem::ReadResult;
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string NotRegular(const std::string& path, mode_t mode) {
+    return std::string("cannot read ") + path + ": it is " + KindOf(mode) + ", not a regular file";
+}
+
+// Why the file could not be opened: missing, or a failure with its reason.
+ReadResult OpenFailure(const std::string& path, std::string& problem) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+        struct stat link;
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return ReadResult::Missing;
+        problem = "cannot read " + path + ": it is a symbolic link to a file that does not exist";
+    } else if (error == ELOOP) {
+        problem = "cannot read " + path + ": it is a symbolic link in a loop of links";
+    } else if (struct stat status; ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        // A socket cannot be opened at all (ENXIO); it is named as what it is all the same.
+        problem = NotRegular(path, status.st_mode);
+    } else {
+        Fail("read", path, problem, error);
+    }
+    return ReadResult::Failed;
+}
+
+// At most limit + 1 bytes, whatever the file holds.
+ReadResult ReadAll(int fd, std::size_t limit, std::string& content, int& error) {
+    char buffer[65536];
+    for (;;) {
+        const std::size_t room = limit + 1 - content.size();
+        const ssize_t got = ::read(fd, buffer, room < sizeof buffer ? room : sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return ReadResult::Failed;
+        }
+        if (got == 0) return ReadResult::Read;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > limit) return ReadResult::TooLarge;
+    }
+}
+
+ReadResult ReadOpen(int fd, const std::string& path, std::size_t limit, std::string& content,
+                    unsigned& mode, std::string& problem) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
         Fail("read", path, problem);
         return ReadResult::Failed;
     }
-    struct stat status;
-    if (::fstat(fd, &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            ::close(fd);
-            Fail("read", path, problem, EISDIR);
-            return ReadResult::Failed;
-        }
-        mode = static_cast<unsigned>(status.st_mode & 07777);
+    if (!S_ISREG(status.st_mode)) {
+        problem = NotRegular(path, status.st_mode);
+        return ReadResult::Failed;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            content.clear();
-            Fail("read", path, problem, error);
-            return ReadResult::Failed;
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > limit)
+        return ReadResult::TooLarge;
+    mode = static_cast<unsigned>(status.st_mode & 07777);
+    content.reserve(static_cast<std::size_t>(status.st_size));
+    int error = 0;
+    const ReadResult result = ReadAll(fd, limit, content, error);
+    if (result == ReadResult::Failed) Fail("read", path, problem, error);
+    return result;
+}
+}  // namespace
+
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
+                                                            std::size_t limit, std::string& content,
+                                                            unsigned& mode, std::string& problem) {
+    content.clear();
+    mode = 0;
+    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+    // Without blocking: a FIFO with no writer would otherwise hold the open up for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return OpenFailure(path, problem);
+    const ReadResult result = ReadOpen(fd, path, limit, content, mode, problem);
     ::close(fd);
-    return ReadResult::Read;
+    if (result != ReadResult::Read) content.clear();
+    return result;
 }
 
 bool VOKSettingFileSystem::Create(const std::string& path, unsigned mode, File& file,
@@ -524,6 +674,27 @@ bool VOKSettingFileSystem::SyncDirectory(const std::string& directory, std::stri
     // Some file systems cannot flush a directory; the rename is then as durable as they allow.
     if (result != 0 && error != EINVAL && error != ENOTSUP)
         return Fail("flush directory", directory, problem, error);
+    return true;
+}
+
+bool VOKSettingFileSystem::Resolve(const std::string& path, std::string& target,
+                                   std::string& problem) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        target = path;
+        return true;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        const int error = errno;
+        problem = "cannot follow the symbolic link " + path + ": " +
+                  (error == ENOENT  ? std::string("the file it names does not exist")
+                   : error == ELOOP ? std::string("it is in a loop of links")
+                                    : std::string(std::strerror(error)));
+        return false;
+    }
+    target = resolved;
+    std::free(resolved);
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
         bool IsOpen() const { return handle != -1; }
     };
 
-    enum class ReadResult { Read, Missing, Failed };
+    enum class ReadResult { Read, Missing, TooLarge, Failed };
 
     // Creates `directory` and any missing parent (mode 0700 on Linux). An existing directory is
     // success; an existing file of that name is a failure.
@@ -62,10 +62,14 @@ public:
     // Deletes a file; a missing file is success.
     static bool Remove(const std::string& path, std::string& problem);
 
-    // The whole content of a file, and its permission bits (Linux; 0 elsewhere). A file that
-    // does not exist, or whose directory does not, gives Missing.
-    static ReadResult Read(const std::string& path, std::string& content, unsigned& mode,
-                           std::string& problem);
+    // The whole content of a regular file of at most `limit` bytes, and its permission bits
+    // (on Windows 0444 for a read-only file, else 0666). A file that does not exist, or whose
+    // directory does not, gives Missing; a file larger than `limit` gives TooLarge, read no
+    // further than one byte past it. Anything else that is not a regular file (a directory, a
+    // FIFO, a device, a socket), a symbolic link to nothing or a loop of them fails at once:
+    // the file is opened without blocking and its type checked on the open handle.
+    static ReadResult Read(const std::string& path, std::size_t limit, std::string& content,
+                           unsigned& mode, std::string& problem);
 
     // Creates a new file for writing; fails when one of that name exists. `mode`, when nonzero,
     // gives its permission bits on Linux.
@@ -85,6 +89,10 @@ public:
     static bool SyncDirectory(const std::string& directory, std::string& problem);
 
     // Not routed through the hook.
+    // The file that replacing `path` must replace: `path` itself, or the file a symbolic link
+    // there finally names, the chain followed to its end (as a full path). A path that does not
+    // exist is itself. Fails for a link to nothing and for a loop of links.
+    static bool Resolve(const std::string& path, std::string& target, std::string& problem);
     // The value of an environment variable as UTF-8; false when unset or empty.
     static bool GetEnvironment(const char* name, std::string& value);
     // This process's identifier.

@@ -12,8 +12,9 @@ namespace {
 const char kHeader[] =
     "# Settings repository: one key per entry. A value's type is its kind: \"text\" is a\n"
     "# string, a number with a decimal point or an exponent (or inf, nan) a 32-bit float, a\n"
-    "# whole number a 32-bit integer. Saving rewrites this file and keeps the keys it did not\n"
-    "# change, but not comments.\n";
+    "# whole number a 32-bit integer (or a float, where a float is asked for). A save changes\n"
+    "# only the entries it writes, in place, and adds new ones at the end; comments and\n"
+    "# everything else stay as written.\n";
 
 bool IsBare(std::string_view key) {
     if (key.empty()) return false;
@@ -116,10 +117,18 @@ bool IsSectionArray(const toml::node& node) {
     }
     return true;
 }
-bool IsSection(const toml::node& node) {
+
+}  // namespace
+
+std::string VOKSettingFormat::Header() {
+    return kHeader;
+}
+
+bool VOKSettingFormat::IsSection(const toml::node& node) {
     return (node.is_table() && !node.as_table()->is_inline()) || IsSectionArray(node);
 }
 
+namespace {
 void AppendDigits(std::string& out, unsigned value, int width) {
     char buffer[16];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -177,6 +186,47 @@ void VOKSettingFormat::AppendTable(std::string& out, const toml::table& table,
     }
 }
 
+void VOKSettingFormat::AppendDateTime(std::string& out, const toml::date_time& moment) {
+    AppendDate(out, moment.date);
+    out += 'T';
+    AppendTime(out, moment.time);
+    if (!moment.offset) return;
+    const int minutes = moment.offset->minutes;
+    if (minutes == 0) {
+        out += 'Z';
+        return;
+    }
+    out += minutes < 0 ? '-' : '+';
+    const unsigned magnitude = static_cast<unsigned>(minutes < 0 ? -minutes : minutes);
+    AppendDigits(out, magnitude / 60, 2);
+    out += ':';
+    AppendDigits(out, magnitude % 60, 2);
+}
+
+void VOKSettingFormat::AppendArray(std::string& out, const toml::array& array) {
+    out += '[';
+    bool first = true;
+    for (const toml::node& element : array) {
+        out += first ? " " : ", ";
+        first = false;
+        AppendValue(out, element);
+    }
+    out += first ? "]" : " ]";
+}
+
+void VOKSettingFormat::AppendInlineTable(std::string& out, const toml::table& table) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, element] : table) {
+        out += first ? " " : ", ";
+        first = false;
+        AppendKey(out, key.str());
+        out += " = ";
+        AppendValue(out, element);
+    }
+    out += first ? "}" : " }";
+}
+
 void VOKSettingFormat::AppendValue(std::string& out, const toml::node& node) {
     char buffer[32];
     switch (node.type()) {
@@ -199,50 +249,15 @@ void VOKSettingFormat::AppendValue(std::string& out, const toml::node& node) {
         case toml::node_type::time:
             AppendTime(out, node.as_time()->get());
             break;
-        case toml::node_type::date_time: {
-            const toml::date_time& moment = node.as_date_time()->get();
-            AppendDate(out, moment.date);
-            out += 'T';
-            AppendTime(out, moment.time);
-            if (moment.offset) {
-                const int minutes = moment.offset->minutes;
-                if (minutes == 0) {
-                    out += 'Z';
-                } else {
-                    out += minutes < 0 ? '-' : '+';
-                    const unsigned magnitude =
-                        static_cast<unsigned>(minutes < 0 ? -minutes : minutes);
-                    AppendDigits(out, magnitude / 60, 2);
-                    out += ':';
-                    AppendDigits(out, magnitude % 60, 2);
-                }
-            }
+        case toml::node_type::date_time:
+            AppendDateTime(out, node.as_date_time()->get());
             break;
-        }
-        case toml::node_type::array: {
-            out += '[';
-            bool first = true;
-            for (const toml::node& element : *node.as_array()) {
-                out += first ? " " : ", ";
-                first = false;
-                AppendValue(out, element);
-            }
-            out += first ? "]" : " ]";
+        case toml::node_type::array:
+            AppendArray(out, *node.as_array());
             break;
-        }
-        case toml::node_type::table: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, element] : *node.as_table()) {
-                out += first ? " " : ", ";
-                first = false;
-                AppendKey(out, key.str());
-                out += " = ";
-                AppendValue(out, element);
-            }
-            out += first ? "}" : " }";
+        case toml::node_type::table:
+            AppendInlineTable(out, *node.as_table());
             break;
-        }
         case toml::node_type::none:
             break;
     }
@@ -301,6 +316,73 @@ bool VOKSettingFormat::ToInt(std::int64_t value, int& result) {
     if (value < INT32_MIN || value > INT32_MAX) return false;
     result = static_cast<int>(value);
     return true;
+}
+
+bool VOKSettingFormat::WholeToFloat(std::int64_t value, float& result) {
+    // Held exactly when its significant bits, from the highest set one to the lowest, fit in a
+    // float's 24. Decided on the integer, since converting a 64-bit integer on 32-bit x86 may
+    // keep excess precision and so seem exact when it is not.
+    std::uint64_t bits =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    while (bits != 0 && (bits & 1) == 0) bits >>= 1;
+    if (bits >= (std::uint64_t(1) << 24)) return false;
+    result = static_cast<float>(value);
+    return true;
+}
+
+bool VOKSettingFormat::Read(const toml::node* node, float& result) {
+    if (!node) return false;
+    if (const auto* number = node->as_floating_point()) return ToFloat(number->get(), result);
+    const auto* whole = node->as_integer();
+    return whole && WholeToFloat(whole->get(), result);
+}
+
+bool VOKSettingFormat::Read(const Value& value, float& result) {
+    if (const auto* number = std::get_if<float>(&value)) {
+        result = *number;
+        return true;
+    }
+    const auto* whole = std::get_if<int>(&value);
+    return whole && WholeToFloat(*whole, result);
+}
+
+bool VOKSettingFormat::Read(const toml::node* node, int& result) {
+    const auto* whole = node ? node->as_integer() : nullptr;
+    return whole && ToInt(whole->get(), result);
+}
+
+bool VOKSettingFormat::Read(const Value& value, int& result) {
+    const auto* whole = std::get_if<int>(&value);
+    if (!whole) return false;
+    result = *whole;
+    return true;
+}
+
+bool VOKSettingFormat::Holds(const toml::node& node, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        const auto* stored = node.as_string();
+        return stored && stored->get() == *text;
+    }
+    if (const auto* whole = std::get_if<int>(&value)) {
+        int stored;
+        return Read(&node, stored) && stored == *whole;
+    }
+    const float number = std::get<float>(value);
+    float stored;
+    if (!Read(&node, stored)) return false;
+    if (std::isnan(number)) return std::isnan(stored);
+    return std::memcmp(&stored, &number, sizeof number) == 0;
+}
+
+void VOKSettingFormat::AppendValue(std::string& out, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        AppendString(out, *text);
+    } else if (const auto* number = std::get_if<float>(&value)) {
+        AppendFloat(out, *number);
+    } else {
+        char buffer[16];
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, std::get<int>(value)).ptr);
+    }
 }
 
 void VOKSettingFormat::AppendKey(std::string& out, std::string_view key) {

@@ -2,14 +2,21 @@
 // one without crashing. A file that does not parse makes the repository unavailable, with the
 // file and line named, and is never written; where one value is of the wrong kind or out of
 // range only that read fails; no file is rewritten unless a save was asked for and it parsed,
-// and a save keeps the odd values it did not change.
+// and a save changes nothing but the value it saves, in its place.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "VOKReliability.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace vokrel;
 
@@ -74,6 +81,12 @@ std::vector<Hostile> Cases(const std::string& valid) {
         {"a float of 1e300",
          WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = 1e300"),
          Outcome::OneReadFails, "UserPositionInModel1_X", Kind::Float},
+        {"a whole number where a float is stored",
+         WithLine(valid, "ScaleFromVirtualToReal1", "ScaleFromVirtualToReal1 = 2"), Outcome::Opens,
+         "ScaleFromVirtualToReal1", Kind::Float},
+        {"a float where a whole number is stored",
+         WithLine(valid, "TypeOfFilter1", "TypeOfFilter1 = 1.0"), Outcome::OneReadFails,
+         "TypeOfFilter1", Kind::Int},
         {"nan", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = nan"),
          Outcome::Opens, "UserPositionInModel1_X", Kind::Float},
         {"-0.0", WithLine(valid, "UserPositionInModel1_X", "UserPositionInModel1_X = -0.0"),
@@ -129,6 +142,9 @@ void ExpectTheOddValue(const Hostile& c, const Read& r) {
         float value;
         std::memcpy(&value, &r.bits, sizeof value);
         EXPECT_TRUE(r.ok && std::isnan(value));
+    } else if (what == "a whole number where a float is stored") {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.bits, 0x40000000u);  // 2.0f
     } else if (what == "-0.0") {
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.bits, 0x80000000u);
@@ -218,9 +234,13 @@ void RunCase(const Hostile& c, const fs::path& dir, Tally& tally) {
         EXPECT_EQ(manager->RemoveSettingsImmersiveSnap(1), E_FAIL);
         EXPECT_EQ(Bytes(file), c.bytes) << "a file that does not parse was written";
     } else {
-        // A save asked for: the file is rewritten and keeps the odd value as it was.
+        // A save asked for: only the value saved changes, in its place; every other byte of
+        // the file, the odd value's included, stays as it was.
         EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(3), S_OK)
             << VOKSettingRepository::GetLastProblem();
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(Bytes(file), WithLine(c.bytes, "LastSnapId", "LastSnapId = 3"));
+        }
         VOKSettingRepository::CloseAll();
         repository = Open();
         ASSERT_NE(repository, nullptr) << VOKSettingRepository::GetLastProblem();
@@ -260,7 +280,76 @@ TEST(HostileFileTest, NoCrashNoWriteWithoutASaveAndOnlyTheOddReadFails) {
                " unavailable with file and line named and never written, " +
                std::to_string(tally.refusedReads) + " with one read refused, " +
                std::to_string(tally.opened) +
-               " opened; no file rewritten without a save, odd values kept through one");
+               " opened; no file rewritten without a save, and a save changed nothing but the "
+               "value it saved, in its place");
+}
+
+// What stands where the settings file should be, made in `file`; false with `why` when this
+// system cannot make it.
+struct OddFile {
+    const char* what;
+    bool (*make)(const fs::path& file, std::string& why);
+};
+
+bool MakeTooLarge(const fs::path& file, std::string& why) {
+    // Sparse: a gigabyte that takes no room, and would take a gigabyte of memory to read.
+    if (!Put(file, "LastSnapId = 1\n")) return false;
+    std::error_code error;
+    fs::resize_file(file, std::uintmax_t(1) << 30, error);
+    why = error.message();
+    return !error;
+}
+bool MakeDirectory(const fs::path& file, std::string&) {
+    return fs::create_directory(file);
+}
+bool MakeDanglingLink(const fs::path& file, std::string& why) {
+    std::error_code error;
+    fs::create_symlink(file.parent_path() / "gone.toml", file, error);
+    why = error.message();
+    return !error;
+}
+#ifndef _WIN32
+bool MakeFifo(const fs::path& file, std::string& why) {
+    why = "mkfifo failed";
+    return ::mkfifo(file.c_str(), 0600) == 0;
+}
+#endif
+
+TEST(HostileFileTest, OddFilesMakeTheSettingsUnavailableAtOnceAndStayAsTheyAre) {
+    std::vector<OddFile> odds = {{"a sparse file of 1 GiB", &MakeTooLarge},
+                                 {"a directory", &MakeDirectory},
+                                 {"a symbolic link to nothing", &MakeDanglingLink}};
+#ifndef _WIN32
+    odds.push_back({"a FIFO with no writer", &MakeFifo});
+#endif
+    for (const OddFile& odd : odds) {
+        SCOPED_TRACE(odd.what);
+        ScratchDirectory scratch("odd");
+        VOKSettingRepository::SetStorageDirectory(Utf8(scratch.Path()).c_str());
+        const fs::path file = SnapFile(scratch.Path());
+        std::string why;
+        if (!odd.make(file, why)) {
+            std::printf("skipped %s: %s\n", odd.what, why.c_str());
+            continue;
+        }
+        const fs::file_status before = fs::symlink_status(file);
+        VOKImmersiveSnapManager* manager = nullptr;
+        ASSERT_NE(FreshManager(manager), nullptr);
+        EXPECT_EQ(manager->IsSnapAtIndex(1), E_FAIL);
+        EXPECT_EQ(SaveSnap(*manager, {1, 1, 1}), E_FAIL);
+        int last = -1;
+        EXPECT_EQ(manager->GetSettingsLastImmersiveSnapId(last), E_FAIL);
+        EXPECT_EQ(manager->SetSettingsLastImmersiveSnapId(2), E_FAIL);
+        EXPECT_STRNE(VOKSettingRepository::GetLastProblem(), "");
+        delete manager;
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << "replaced";
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(file), std::uintmax_t(1) << 30);
+        }
+        EXPECT_TRUE(NamesWith(scratch.Path(), ".tmp-").empty());
+        VOKSettingRepository::CloseAll();
+    }
+    VOKSettingRepository::SetStorageDirectory(nullptr);
 }
 
 TEST(HostileFileTest, NestingLimitCountsOnlyRealLevels) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SnapObjects.h"
+#include "TextFormat.h"
 
 namespace arguments {
 namespace {
@@ -13,6 +14,15 @@ std::string Trimmed(const std::string& text) {
     if (first == std::string::npos) return {};
     const std::size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
+}
+
+// The input as a message quotes it: on one line, controls shown escaped.
+std::string Quoted(const std::string& input) {
+    return "'" + text::OneLine(input) + "'";
+}
+
+std::string FilterProblem(const std::string& input) {
+    return "unknown filter " + Quoted(input) + " (use " + FilterNameChoices() + ")";
 }
 }  // namespace
 
@@ -55,63 +65,109 @@ bool ParseInteger(const std::string& text, long long low, long long high, long l
     return true;
 }
 
-CLI::Validator Slot() {
-    return CLI::Validator(
-        [](std::string& input) -> std::string {
-            long long slot = 0;
-            if (ParseInteger(input, 1, 10, slot)) return {};
-            return "'" + input + "' is not a slot: slots are numbered 1 to 10";
-        },
-        "1..10");
+Take Slot(int& slot) {
+    return [&slot](const std::string& input) -> std::string {
+        long long value = 0;
+        if (!ParseInteger(input, 1, 10, value))
+            return Quoted(input) + " is not a slot: slots are numbered 1 to 10";
+        slot = int(value);
+        return {};
+    };
 }
 
-CLI::Validator Vector() {
-    return CLI::Validator(
-        [](std::string& input) -> std::string {
-            VOKMathVectorf v;
-            if (ParseVector(input, v)) return {};
-            return "'" + input + "' is not three numbers x,y,z";
-        },
-        "X,Y,Z");
+Take Slots(std::vector<int>& slots) {
+    return [&slots](const std::string& input) -> std::string {
+        slots.clear();
+        for (std::size_t start = 0; start <= input.size();) {
+            const std::size_t comma = std::min(input.find(',', start), input.size());
+            int slot = 0;
+            const std::string refused = Slot(slot)(input.substr(start, comma - start));
+            if (!refused.empty()) return refused;
+            slots.push_back(slot);
+            start = comma + 1;
+        }
+        return {};
+    };
 }
 
-CLI::Validator Number(bool positive) {
-    return CLI::Validator(
-        [positive](std::string& input) -> std::string {
-            float value = 0;
-            if (!ParseFloat(input, value)) return "'" + input + "' is not a number";
-            if (positive && !(value > 0)) return "'" + input + "' is not above 0";
-            return {};
-        },
-        positive ? "NUMBER>0" : "NUMBER");
+Take Vector(VOKMathVectorf& vector) {
+    return [&vector](const std::string& input) -> std::string {
+        if (!ParseVector(input, vector)) return Quoted(input) + " is not three numbers x,y,z";
+        return {};
+    };
 }
 
-CLI::Validator Filter() {
-    return CLI::Validator(
-        [](std::string& input) -> std::string {
-            VOKImmersiveRestoreFilterType type;
-            if (FilterTypeFromName(input, type)) return {};
-            return "unknown filter '" + input + "' (use " + FilterNameChoices() + ")";
-        },
-        "FILTER");
+Take Vector(std::optional<VOKMathVectorf>& vector) {
+    return [&vector](const std::string& input) -> std::string {
+        VOKMathVectorf value;
+        if (!ParseVector(input, value)) return Quoted(input) + " is not three numbers x,y,z";
+        vector = value;
+        return {};
+    };
 }
 
-CLI::Validator NotEmpty() {
-    return CLI::Validator(
-        [](std::string& input) -> std::string {
-            return input.empty() ? std::string("must not be empty") : std::string();
-        },
-        "");
+Take Positive(float& value) {
+    return [&value](const std::string& input) -> std::string {
+        float parsed = 0;
+        if (!ParseFloat(input, parsed)) return Quoted(input) + " is not a number";
+        if (!(parsed > 0)) return Quoted(input) + " is not above 0";
+        value = parsed;
+        return {};
+    };
 }
 
-CLI::Validator Identifier() {
-    return CLI::Validator(
-        [](std::string& input) -> std::string {
-            long long id = 0;
-            if (ParseInteger(input, 0, INT_MAX, id)) return {};
-            return "'" + input + "' is not a snap identifier (a whole number from 0 up)";
-        },
-        "ID>=0");
+Take Size(VOKMathVectorf& size) {
+    return [&size](const std::string& input) -> std::string {
+        VOKMathVectorf v;
+        if (!ParseVector(input + ",0", v) || !(v.x > 0) || !(v.y > 0))
+            return Quoted(input) + " is not two numbers above 0, width,height";
+        size = v;
+        return {};
+    };
+}
+
+Take Filter(VOKImmersiveRestoreFilterType& type) {
+    return [&type](const std::string& input) -> std::string {
+        return FilterTypeFromName(input, type) ? std::string() : FilterProblem(input);
+    };
+}
+
+Take Filter(std::optional<VOKImmersiveRestoreFilterType>& type) {
+    return [&type](const std::string& input) -> std::string {
+        VOKImmersiveRestoreFilterType value = ScreenInModelFilter;
+        if (!FilterTypeFromName(input, value)) return FilterProblem(input);
+        type = value;
+        return {};
+    };
+}
+
+Take Text(std::string& text, bool required) {
+    return [&text, required](const std::string& input) -> std::string {
+        if (required && input.empty()) return "must not be empty";
+        const std::string refused = text::StorableProblem(input);
+        if (!refused.empty()) return refused;
+        text = input;
+        return {};
+    };
+}
+
+Take File(std::string& file) {
+    return [&file](const std::string& input) -> std::string {
+        if (input.empty()) return "must name a file";
+        file = input;
+        return {};
+    };
+}
+
+Take Identifier(std::optional<int>& identifier) {
+    return [&identifier](const std::string& input) -> std::string {
+        long long id = 0;
+        if (!ParseInteger(input, 0, INT_MAX, id))
+            return Quoted(input) + " is not a snap identifier (a whole number from 0 to " +
+                   std::to_string(INT_MAX) + ")";
+        identifier = int(id);
+        return {};
+    };
 }
 
 }  // namespace arguments

@@ -1,13 +1,19 @@
 #pragma once
-// Reading the values users type: numbers, vectors "x,y,z", slot numbers, filter names, and
-// the CLI11 validators that refuse anything else with one line naming the problem.
+// The values people type: numbers, vectors "x,y,z", slot numbers, filter names, text. Each
+// maker gives a CommandLine::Take that checks one typed value, keeps it where it points, and
+// otherwise says in a few words why it is refused.
 
-#include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "CommandLine.h"
+#include "VOKImmersiveRestoreFilterType.h"
 #include "VOKMathVectorf.h"
 
 namespace arguments {
+
+using Take = CommandLine::Take;
 
 // The whole text (spaces around allowed) as a finite float; false otherwise.
 bool ParseFloat(const std::string& text, float& value);
@@ -17,16 +23,24 @@ bool ParseVector(const std::string& text, VOKMathVectorf& value);
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value);
 
 // A slot number, 1 to 10.
-CLI::Validator Slot();
+Take Slot(int& slot);
+// Slot numbers separated by commas.
+Take Slots(std::vector<int>& slots);
 // Three numbers x,y,z.
-CLI::Validator Vector();
-// A finite number; strictly positive when positive is true.
-CLI::Validator Number(bool positive);
+Take Vector(VOKMathVectorf& vector);
+Take Vector(std::optional<VOKMathVectorf>& vector);
+// A finite number above 0.
+Take Positive(float& value);
+// Two numbers above 0, width,height (kept as x and y).
+Take Size(VOKMathVectorf& size);
 // A filter name.
-CLI::Validator Filter();
-// Text with at least one character.
-CLI::Validator NotEmpty();
+Take Filter(VOKImmersiveRestoreFilterType& type);
+Take Filter(std::optional<VOKImmersiveRestoreFilterType>& type);
+// Text to store: UTF-8 with no zero byte, and not empty when required is true.
+Take Text(std::string& text, bool required);
+// A file name, or "-" where a command says so.
+Take File(std::string& file);
 // A last snap identifier: a whole number from 0 up.
-CLI::Validator Identifier();
+Take Identifier(std::optional<int>& identifier);
 
 }  // namespace arguments

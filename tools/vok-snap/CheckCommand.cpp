@@ -1,35 +1,42 @@
-// check: reads the settings file itself and says, slot by slot, what it holds.
-#include <cfloat>
-#include <climits>
-#include <cmath>
+// check: says whether the settings file parses and, slot by slot, what it holds. The library's
+// inspection of each slot is the judge; the file is parsed here only to say whether it parses,
+// where it does not, which keys belong to other modules, and what an unreadable entry holds.
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "Commands.h"
+#include "FileAccess.h"
 #include "JsonOutput.h"
 #include "Platform.h"
 #include "SettingsLocation.h"
-#include "SnapLayout.h"
+#include "SlotText.h"
 #include "TextFormat.h"
 #include "TomlText.h"
 #include "ToolError.h"
+#include "VOKImmersiveSnapLayout.h"
 
 namespace {
-enum class SlotState { NeverWritten, Stored, Cleared, Damaged };
+using Layout = VOKImmersiveSnapLayout;
 
-const char* StateName(SlotState state) {
-    switch (state) {
-        case SlotState::NeverWritten:
-            return "never written";
-        case SlotState::Stored:
-            return "stored";
-        case SlotState::Cleared:
-            return "cleared";
-        case SlotState::Damaged:
-            return "damaged";
-    }
-    return "";
-}
+struct SlotLine {
+    int slot = 0;
+    std::string state;
+    std::string name;     // of a stored snap
+    std::string problem;  // of a damaged slot
+};
+
+struct CheckReport {
+    std::string file;
+    bool exists = false;
+    std::optional<bool> parses;  // nothing when there is no file
+    std::string problem;         // where and why it does not parse
+    std::vector<SlotLine> slots;
+    std::optional<int> lastId;
+    std::string lastProblem;
+    std::size_t otherKeys = 0;
+    int damaged = 0;
+};
 
 std::string KindOf(const toml::node& node) {
     switch (node.type()) {
@@ -50,170 +57,156 @@ std::string KindOf(const toml::node& node) {
     }
 }
 
-// Why the entry cannot be read as the library reads it; empty when it can.
-std::string EntryProblem(const toml::node& node, const layout::Entry& entry) {
-    switch (entry.kind) {
-        case layout::Kind::Text:
-            if (node.is_string()) return {};
-            break;
-        case layout::Kind::Float:
-            if (const auto f = node.value_exact<double>()) {
-                if (std::isfinite(*f) && std::fabs(*f) > FLT_MAX)
-                    return entry.key + " is outside the float range";
-                return {};
-            }
-            break;
-        case layout::Kind::Integer:
-            if (const auto i = node.value_exact<std::int64_t>()) {
-                if (*i < INT_MIN || *i > INT_MAX) return entry.key + " is outside 32 bits";
-                return {};
-            }
-            break;
-    }
-    return entry.key + " is " + KindOf(node) + ", not " + layout::KindName(entry.kind);
+// Why an entry that no read of the library finds holds nothing it can use, seen in the file.
+std::string Unreadable(const toml::node& node, Layout::Kind kind, const std::string& key) {
+    const bool sameKind = (kind == Layout::StringKind && node.is_string()) ||
+                          (kind == Layout::FloatKind && node.is_number()) ||
+                          (kind == Layout::IntKind && node.is_integer());
+    if (!sameKind) return key + " is " + KindOf(node) + ", not " + Layout::KindName(kind);
+    if (kind == Layout::StringKind) return key + " holds a zero byte";
+    if (kind == Layout::IntKind) return key + " is outside 32 bits";
+    return key + (node.is_integer() ? " is an integer that no float holds exactly"
+                                    : " is outside the float range");
 }
 
-struct SlotReport {
-    int slot = 0;
-    SlotState state = SlotState::NeverWritten;
-    std::string name;
-    std::vector<std::string> problems;
-};
+SlotLine CheckSlot(VOKSettingRepository& repository, const toml::table& root, int slot) {
+    Layout::SlotReport report;
+    Layout::InspectSlot(repository, slot, report);
+    SlotLine line{slot, slottext::State(report), {}, slottext::Problem(report, slot)};
+    if (report.state == Layout::Stored) line.name = report.values.name.CastToCharPtr();
+    if (report.state == Layout::Damaged && report.problem == Layout::Missing) {
+        const std::string key = slottext::Key(report.damagedEntry, slot);
+        if (const toml::node* node = root.get(key))
+            line.problem = Unreadable(*node, Layout::GetEntry(report.damagedEntry)->kind, key);
+    }
+    return line;
+}
 
-SlotReport CheckSlot(const toml::table& root, int slot, std::set<std::string>& known) {
-    SlotReport report;
-    report.slot = slot;
-    const auto entries = layout::SlotEntries(slot);
-    int present = 0;
-    std::vector<std::string> missing;
-    for (const layout::Entry& entry : entries) {
-        known.insert(entry.key);
-        const toml::node* node = root.get(entry.key);
-        if (!node) {
-            missing.push_back(entry.key);
-            continue;
-        }
-        ++present;
-        const std::string problem = EntryProblem(*node, entry);
-        if (!problem.empty()) report.problems.push_back(problem);
+void CheckLastId(VOKSettingRepository& repository, const toml::table& root, CheckReport& report) {
+    int value = 0;
+    if (repository.ReadSetting(Layout::kLastSnapIdKey, &value, 1) == 1) {
+        report.lastId = value;
+    } else if (const toml::node* node = root.get(Layout::kLastSnapIdKey)) {
+        report.lastProblem = Unreadable(*node, Layout::IntKind, Layout::kLastSnapIdKey);
+        ++report.damaged;
     }
-    if (present == 0) return report;  // never written
-    if (!missing.empty()) {
-        std::string line = "missing";
-        for (std::size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : " ") + missing[i];
-        report.problems.insert(report.problems.begin(), line);
+}
+
+std::size_t OtherKeys(const toml::table& root) {
+    std::set<std::string> ours{Layout::kLastSnapIdKey};
+    for (int slot = 1; slot <= Layout::kSlotCount; ++slot)
+        for (int entry = 0; entry < Layout::kEntryCount; ++entry)
+            ours.insert(slottext::Key(entry, slot));
+    std::size_t others = 0;
+    for (const auto& [key, value] : root) others += !ours.count(std::string(key.str()));
+    return others;
+}
+
+// Every slot in one state, for a file that is not there or does not parse.
+void AllSlots(CheckReport& report, const char* state) {
+    for (int slot = 1; slot <= Layout::kSlotCount; ++slot)
+        report.slots.push_back({slot, state, {}, {}});
+}
+
+void Examine(const SettingsLocation& location, const std::string& bytes, CheckReport& report) {
+    toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(report.file));
+    report.parses = bool(parsed);
+    if (!parsed) {
+        report.problem = tomltext::ParseProblem(parsed.error());
+        AllSlots(report, "unknown");
+        return;
     }
-    if (const auto type = root[entries[15].key].value_exact<std::int64_t>();
-        type && (*type < 0 || *type > 2))
-        report.problems.push_back(entries[15].key + " is " + std::to_string(*type) +
-                                  ", outside 0..2");
-    if (const auto name = root[entries[0].key].value_exact<std::string>()) report.name = *name;
-    if (!report.problems.empty())
-        report.state = SlotState::Damaged;
+    VOKSettingRepository& repository = location.Open();
+    for (int slot = 1; slot <= Layout::kSlotCount; ++slot) {
+        report.slots.push_back(CheckSlot(repository, parsed.table(), slot));
+        report.damaged += report.slots.back().state == "damaged";
+    }
+    CheckLastId(repository, parsed.table(), report);
+    report.otherKeys = OtherKeys(parsed.table());
+}
+
+Json NullOr(const std::string& text) {
+    return text.empty() ? Json() : Json(text);
+}
+
+void PrintJson(const CheckReport& report) {
+    Json out = Json::object();
+    out["file"] = report.file;
+    out["exists"] = report.exists;
+    out["parses"] = report.parses ? Json(*report.parses) : Json();
+    out["problem"] = NullOr(report.problem);
+    Json slots = Json::array();
+    for (const SlotLine& s : report.slots)
+        slots.push_back({{"slot", s.slot},
+                         {"state", s.state},
+                         {"name", s.state == "stored" ? Json(s.name) : Json()},
+                         {"problem", NullOr(s.problem)}});
+    out["slots"] = slots;
+    out["last_snap_id"] = report.lastId ? Json(*report.lastId) : Json();
+    out["last_snap_id_problem"] = NullOr(report.lastProblem);
+    out["other_keys"] = report.otherKeys;
+    out["damaged"] = report.damaged;
+    json::Print(out);
+}
+
+void PrintSlots(const CheckReport& report) {
+    for (const SlotLine& s : report.slots) {
+        std::string line =
+            "slot " + text::PadLeft(std::to_string(s.slot), 2) + "  " + text::PadRight(s.state, 15);
+        if (s.state == "stored") line += '"' + text::OneLine(s.name) + '"';
+        line += s.problem;
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::cout << line << '\n';
+    }
+    std::cout << "LastSnapId  ";
+    if (!report.lastProblem.empty())
+        std::cout << "damaged: " << report.lastProblem;
+    else if (report.lastId)
+        std::cout << *report.lastId;
     else
-        report.state = report.name.empty() ? SlotState::Cleared : SlotState::Stored;
-    return report;
+        std::cout << "none stored";
+    std::cout << '\n';
+}
+
+void PrintText(const CheckReport& report) {
+    const std::string file = text::OneLine(report.file);
+    if (!report.exists) {
+        std::cout << file << ": no such file; every slot never written\n";
+    } else if (!*report.parses) {
+        std::cout << file << ": does not parse, " << report.problem << '\n';
+    } else {
+        std::cout << file << ": parses";
+        if (report.otherKeys)
+            std::cout << "; " << report.otherKeys << " keys of other modules kept";
+        std::cout << '\n';
+        PrintSlots(report);
+        std::cout << (report.damaged ? std::to_string(report.damaged) + " damaged"
+                                     : std::string("nothing damaged"))
+                  << '\n';
+    }
+}
+int RunCheck(const CommonOptions& common) {
+    const SettingsLocation location = SettingsLocation::Resolve(common.settingsDirectory);
+    CheckReport report;
+    report.file = location.FileText();
+    std::error_code error;
+    report.exists = std::filesystem::exists(location.File(), error);
+    if (report.exists) {
+        Examine(location, files::ReadInput(report.file, false), report);
+    } else {
+        AllSlots(report, "never written");
+    }
+    common.json ? PrintJson(report) : PrintText(report);
+    return report.exists && (!*report.parses || report.damaged) ? kExitFailure : kExitOk;
 }
 }  // namespace
 
-int RunCheck(const CommonOptions& common) {
-    const SettingsLocation location = SettingsLocation::Resolve(common.settingsDirectory);
-    const std::string fileText = location.FileText();
-    Json out = Json::object();
-    out["file"] = fileText;
-
-    std::error_code error;
-    if (!std::filesystem::exists(location.File(), error)) {
-        out["exists"] = false;
-        if (common.json) {
-            Json slots = Json::array();
-            for (int slot = 1; slot <= layout::kSlotCount; ++slot)
-                slots.push_back({{"slot", slot}, {"state", "never written"}});
-            out["slots"] = slots;
-            out["damaged"] = 0;
-            json::Print(out);
-        } else {
-            std::cout << fileText << ": no such file; every slot never written\n";
-        }
-        return kExitOk;
-    }
-    std::string why;
-    const std::optional<std::string> bytes = platform::ReadFile(location.File(), why);
-    if (!bytes) throw BadInput("cannot read " + fileText + ": " + why);
-    out["exists"] = true;
-    toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(fileText));
-    if (!parsed) {
-        const std::string problem = tomltext::ParseProblem(parsed.error());
-        out["parses"] = false;
-        out["problem"] = problem;
-        if (common.json)
-            json::Print(out);
-        else
-            std::cout << fileText << ": does not parse, " << problem << '\n';
-        return kExitFailure;
-    }
-    out["parses"] = true;
-    const toml::table& root = parsed.table();
-
-    std::set<std::string> known{layout::kLastSnapIdKey};
-    std::vector<SlotReport> reports;
-    int damaged = 0;
-    for (int slot = 1; slot <= layout::kSlotCount; ++slot) {
-        reports.push_back(CheckSlot(root, slot, known));
-        damaged += reports.back().state == SlotState::Damaged;
-    }
-    std::string lastProblem;
-    std::optional<std::int64_t> last;
-    if (const toml::node* node = root.get(layout::kLastSnapIdKey)) {
-        const layout::Entry entry{layout::kLastSnapIdKey, layout::Kind::Integer};
-        lastProblem = EntryProblem(*node, entry);
-        if (lastProblem.empty()) last = node->value_exact<std::int64_t>();
-        damaged += !lastProblem.empty();
-    }
-    std::size_t others = 0;
-    for (const auto& [key, value] : root) others += !known.count(std::string(key.str()));
-
-    if (common.json) {
-        Json slots = Json::array();
-        for (const SlotReport& r : reports) {
-            Json entry = Json::object();
-            entry["slot"] = r.slot;
-            entry["state"] = StateName(r.state);
-            if (r.state == SlotState::Stored) entry["name"] = r.name;
-            if (!r.problems.empty()) entry["problems"] = r.problems;
-            slots.push_back(entry);
-        }
-        out["slots"] = slots;
-        out["last_snap_id"] = last ? Json(*last) : Json();
-        if (!lastProblem.empty()) out["last_snap_id_problem"] = lastProblem;
-        out["other_keys"] = others;
-        out["damaged"] = damaged;
-        json::Print(out);
-    } else {
-        std::cout << fileText << ": parses";
-        if (others) std::cout << "; " << others << " keys of other modules kept";
-        std::cout << '\n';
-        for (const SlotReport& r : reports) {
-            std::string line = "slot " + std::string(r.slot < 10 ? " " : "") +
-                               std::to_string(r.slot) + "  " +
-                               text::PadRight(StateName(r.state), 15);
-            if (r.state == SlotState::Stored) line += '"' + text::OneLine(r.name) + '"';
-            for (std::size_t i = 0; i < r.problems.size(); ++i)
-                line += (i ? "; " : "") + r.problems[i];
-            line.erase(line.find_last_not_of(' ') + 1);
-            std::cout << line << '\n';
-        }
-        std::cout << "LastSnapId  ";
-        if (!lastProblem.empty())
-            std::cout << "damaged: " << lastProblem;
-        else if (last)
-            std::cout << *last;
-        else
-            std::cout << "none stored";
-        std::cout << '\n'
-                  << (damaged ? std::to_string(damaged) + " damaged"
-                              : std::string("nothing damaged"))
-                  << '\n';
-    }
-    return damaged ? kExitFailure : kExitOk;
+void AddCheckCommand(CommandLine& line) {
+    CLI::App* check = line.AddCommand(
+        {"check", "Read the settings file and say, slot by slot, what it holds", nullptr, true},
+        RunCheck);
+    check->footer(
+        "\nEach slot is never written, stored, cleared or damaged (entries missing or of the "
+        "wrong kind,\nor a filter type outside 0..2). Exit status 0 only when nothing is "
+        "damaged.\nExample:\n  vok-snap check --settings-dir ./room-a");
 }

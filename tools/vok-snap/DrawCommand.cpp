@@ -1,22 +1,28 @@
 // draw: a stored snap as a picture, plan and side view.
 #include <iostream>
+#include <memory>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "Figures.h"
-#include "Platform.h"
+#include "FileAccess.h"
 #include "Session.h"
+#include "SnapObjects.h"
 #include "SvgPicture.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 
-int RunDraw(const CommonOptions& common, const DrawOptions& options) {
-    if (options.svgFile.empty()) throw BadInput("--svg must name a file");
-    Session session(common.settingsDirectory);
-    const LoadedSnap loaded = session.LoadOrFail(options.slot);
-    const VOKImmersiveSnap& snap = *loaded.snap;
+namespace {
+struct DrawOptions {
+    int slot = 0;
+    std::string svgFile;
+    VOKMathVectorf screenSize{2.4f, 1.5f, 0.0f};  // width, height in model units
+};
 
-    SvgPicture picture("vok-snap: slot " + std::to_string(options.slot) + " \"" +
-                       text::OneLine(loaded.name) + "\"");
+std::string Picture(const DrawOptions& options, const LoadedSnap& loaded) {
+    const VOKImmersiveSnap& snap = *loaded.snap;
+    SvgPicture picture("vok-snap: slot " + std::to_string(options.slot) + " " +
+                       text::Quoted(loaded.name));
     SvgScene scene;
     scene.title = "slot " + std::to_string(options.slot) + ", " +
                   FilterName(loaded.filter->GetType()) + " filter";
@@ -30,10 +36,30 @@ int RunDraw(const CommonOptions& common, const DrawOptions& options) {
                     text::Fixed(options.screenSize.y, 2) +
                     " model units: a snap stores no screen size");
     if (!loaded.comment.empty()) picture.AddNote("comment: " + text::OneLine(loaded.comment));
+    return picture.Render();
+}
 
-    std::string why;
-    if (!platform::WriteFile(platform::PathFromUtf8(options.svgFile), picture.Render(), why))
-        throw BadInput("cannot write " + options.svgFile + ": " + why);
-    std::cout << "drew slot " << options.slot << " in " << options.svgFile << '\n';
+int RunDraw(const CommonOptions& common, const DrawOptions& options) {
+    Session session(common.settingsDirectory);
+    session.Location().RefuseAsOutput(options.svgFile);
+    const LoadedSnap loaded = session.LoadOrFail(options.slot);
+    files::WriteOutput(options.svgFile, Picture(options, loaded), false);
+    std::cout << "drew slot " << options.slot << " in " << text::OneLine(options.svgFile) << '\n';
     return kExitOk;
+}
+}  // namespace
+
+void AddDrawCommand(CommandLine& line) {
+    auto options = std::make_shared<DrawOptions>();
+    CLI::App* draw =
+        line.AddCommand({"draw", "Draw the snap in slot N as an SVG picture",
+                         "vok-snap draw 3 --svg slot3.svg", false},
+                        [options](const CommonOptions& c) { return RunDraw(c, *options); });
+    line.AddPositional(draw, "N", "slot number, 1 to 10", arguments::Slot(options->slot))
+        ->required();
+    line.AddValue(draw, "--svg", "the picture to write", "FILE", arguments::File(options->svgFile))
+        ->required();
+    line.AddValue(draw, "--screen-size",
+                  "width,height of the screen to draw, model units [2.4,1.5]", "W,H",
+                  arguments::Size(options->screenSize));
 }

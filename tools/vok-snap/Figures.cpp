@@ -15,10 +15,6 @@ namespace {
 constexpr float kHeadRadius = 0.12f;
 constexpr float kAxisLength = 0.55f;
 
-VOKMathVectorf Vec(const VOKMathDirectionf& d) {
-    return VOKMathVectorf(d.x, d.y, d.z);
-}
-
 VOKMathVectorf Unit(const VOKMathVectorf& v) {
     const double n = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
     return n > 0 ? VOKMathVectorf(float(v.x / n), float(v.y / n), float(v.z / n)) : v;
@@ -81,16 +77,16 @@ void AddViewpoint(SvgScene& scene, const ViewpointState& v, const VOKMathVectorf
 }
 
 HeadPose SnapHead(const VOKImmersiveSnap& snap) {
-    return HeadPose{snap._userPositionInModel, Vec(snap._userOrientationInModel[0]),
-                    Vec(snap._userOrientationInModel[1]), Vec(snap._userOrientationInModel[2]),
-                    snap._scaleFromVirtualToReal};
+    return HeadPose{snap._userPositionInModel, AsVector(snap._userOrientationInModel[0]),
+                    AsVector(snap._userOrientationInModel[1]),
+                    AsVector(snap._userOrientationInModel[2]), snap._scaleFromVirtualToReal};
 }
 
 void AddSnap(SvgScene& scene, const VOKImmersiveSnap& snap, const VOKMathVectorf& size,
              bool asReference) {
     AddScreenAndFrustum(scene, snap._userPositionInModel, snap._screenPositionInModel,
-                        Vec(snap._screenInModelOrientation[0]),
-                        Vec(snap._screenInModelOrientation[1]), size,
+                        AsVector(snap._screenInModelOrientation[0]),
+                        AsVector(snap._screenInModelOrientation[1]), size,
                         asReference ? kReference : kScreen);
     AddHead(scene, SnapHead(snap), asReference);
 }

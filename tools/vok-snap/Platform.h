@@ -1,6 +1,6 @@
 #pragma once
 // What differs between Linux and Windows for the tool: arguments and paths as UTF-8, the
-// program's own file, running a program as a child process, and a scratch directory.
+// program's own file, and a scratch directory.
 
 #include <filesystem>
 #include <optional>
@@ -18,35 +18,23 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // The value of an environment variable as UTF-8; empty when it is not set.
 std::string Environment(const char* name);
 
-// The running program's own file: /proc/self/exe resolved on Linux (argv0 when that fails),
-// the module file name on Windows.
-std::filesystem::path SelfExecutable(const std::string& argv0);
-
-// Runs program with args (args[0] is the program's name as it sees it) and waits for it.
-// Every argument reaches the child exactly as given: no shell and no command string is
-// involved (posix_spawn; CreateProcessW with each argument quoted for CommandLineToArgvW).
-// stdoutFile / stderrFile, when not empty, receive the child's output; otherwise it inherits
-// the caller's. Returns the exit status, 128 + signal number for a child killed by a signal,
-// and -1 (with why filled) when the program could not be started.
-int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-               std::string& why);
-
-// Quotes one argument so that CommandLineToArgvW and the C runtime give it back unchanged.
-std::string QuoteWindowsArgument(const std::string& arg);
+// The running program's own file: /proc/self/exe resolved on Linux, the module file name on
+// Windows; empty when the system cannot say.
+std::filesystem::path SelfExecutable();
 
 // A new, empty directory under the system's temporary directory, named prefix + random
 // characters. Throws std::filesystem::filesystem_error when none can be made.
 std::filesystem::path MakeScratchDirectory(const std::string& prefix);
 
-// The file's bytes; nullopt (why filled) when it cannot be read.
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& why);
-// Replaces the file's content with bytes; false (why filled) when that fails.
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& why);
+// Flushes standard output: true when everything written to it so far has gone out.
+bool StandardOutputWritten();
+// "cannot write to standard output: <the system's reason>", once StandardOutputWritten failed.
+std::string StandardOutputProblem();
 
 long ProcessId();
 
-// Makes the console show UTF-8 output on Windows; nothing elsewhere.
-void UseUtf8Console();
+// Sets up the standard streams: the console shows UTF-8 on Windows; elsewhere a write to a pipe
+// whose reader has gone fails (EPIPE) instead of ending the process, so that it is reported.
+void PrepareStandardStreams();
 
 }  // namespace platform

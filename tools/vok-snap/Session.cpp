@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "SlotText.h"
 #include "ToolError.h"
 
 Session::Session(const std::string& settingsDirectory)
@@ -13,6 +14,12 @@ bool Session::IsStored(int slot) {
     return _manager->IsSnapAtIndex(slot) == S_OK;
 }
 
+VOKImmersiveSnapLayout::SlotReport Session::Inspect(int slot) {
+    VOKImmersiveSnapLayout::SlotReport report;
+    VOKImmersiveSnapLayout::InspectSlot(*_repository, slot, report);
+    return report;
+}
+
 std::optional<LoadedSnap> Session::Load(int slot, HRESULT& status) {
     VOKImmersiveSnap* snap = nullptr;
     VOKImmersiveRestoreFilter* filter = nullptr;
@@ -24,10 +31,20 @@ std::optional<LoadedSnap> Session::Load(int slot, HRESULT& status) {
     return loaded;
 }
 
+int Session::LastSnapId() {
+    int last = 0;
+    const HRESULT status = _manager->GetSettingsLastImmersiveSnapId(last);
+    if (status < 0) throw LibraryFailure("reading the last snap identifier failed", status);
+    return last;
+}
+
 LoadedSnap Session::LoadOrFail(int slot) {
     HRESULT status = S_OK;
     std::optional<LoadedSnap> loaded = Load(slot, status);
-    if (!loaded)
-        throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap that loads", status);
-    return std::move(*loaded);
+    if (loaded) return std::move(*loaded);
+    const VOKImmersiveSnapLayout::SlotReport report = Inspect(slot);
+    const std::string state = report.state == VOKImmersiveSnapLayout::Damaged
+                                  ? "damaged, " + slottext::Problem(report, slot)
+                                  : slottext::State(report);
+    throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap: " + state, status);
 }

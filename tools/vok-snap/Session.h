@@ -8,6 +8,7 @@
 
 #include "SettingsLocation.h"
 #include "SnapObjects.h"
+#include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKSettingRepository.h"
 
@@ -31,10 +32,14 @@ public:
 
     // True when the start-up scan (or a later save) marks the slot as holding a snap.
     bool IsStored(int slot);
+    // What the slot holds, as the library's inspection of the repository says.
+    VOKImmersiveSnapLayout::SlotReport Inspect(int slot);
     // The snap at slot, loaded by the library; nullopt (status filled) when it does not load.
     std::optional<LoadedSnap> Load(int slot, HRESULT& status);
     // As Load, but a slot that holds no snap is a failure (exit 1) naming the slot.
     LoadedSnap LoadOrFail(int slot);
+    // The last snap identifier the library reads; a failure (exit 1) when it cannot.
+    int LastSnapId();
 
 private:
     SettingsLocation _location;

@@ -21,6 +21,14 @@ public:
     std::string DirectoryText() const;
     std::string FileText() const;
 
+    // True when path, after resolving links and relative parts, names the settings file, its
+    // lock or a save's temporary file: files that a write of the tool would destroy snaps in.
+    // Each of them beside the file's own directory and, for a file that is a link, beside its
+    // target, where a save locks and writes.
+    bool IsOwnFile(const std::filesystem::path& path) const;
+    // Throws a bad-input ToolError when output (UTF-8) IsOwnFile.
+    void RefuseAsOutput(const std::string& output) const;
+
     // Points the settings repository at the directory and opens "ImmersiveSnap" as the
     // library does. Throws a bad-input ToolError, with the repository's own reason, when it is
     // unavailable (a settings file that cannot be read or does not parse).

@@ -4,29 +4,31 @@
 
 #include "TextFormat.h"
 #include "ToolError.h"
+#include "VOKImmersiveSnapLayout.h"
 
 namespace {
 double Length(const VOKMathVectorf& v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
-}
-VOKMathVectorf Vec(const VOKMathDirectionf& d) {
-    return VOKMathVectorf(d.x, d.y, d.z);
 }
 VOKMathVectorf Vec(const VOKMathPointf& p) {
     return VOKMathVectorf(p.x, p.y, p.z);
 }
 }  // namespace
 
+VOKMathVectorf AsVector(const VOKMathDirectionf& d) {
+    return VOKMathVectorf(d.x, d.y, d.z);
+}
+
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale) {
-    // The library's own conversion, so that the angles mean what the stored ones mean: the
-    // orientation's entries 0, 2, 1 (x axis, look, up) are the images of x, y, z.
-    VOKMathDirectionf x, look, up;
+    // The library's own conversion, so that the angles mean what the stored ones mean.
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
     if (!manager) throw ToolError(kExitFailure, "no memory for the snap manager");
-    manager->FillHPR(float(text::Radians(hprDegrees.x)), float(text::Radians(hprDegrees.y)),
-                     float(text::Radians(hprDegrees.z)), x, look, up);
-    return HeadPose{position, Vec(x), Vec(up), Vec(look), scale};
+    VOKMathDirectionf axes[3];  // x axis, up (y axis), look (the opposite of z)
+    VOKImmersiveSnapLayout::HPRToOrientation(*manager, float(text::Radians(hprDegrees.x)),
+                                             float(text::Radians(hprDegrees.y)),
+                                             float(text::Radians(hprDegrees.z)), axes);
+    return HeadPose{position, AsVector(axes[0]), AsVector(axes[1]), AsVector(axes[2]), scale};
 }
 
 SimulatedViewer::SimulatedViewer(const ViewerSettings& settings) : _settings(settings) {
@@ -68,10 +70,10 @@ ViewpointState SimulatedViewer::Read() {
     VOK3DViewpoint& viewpoint = _viewer.GetMain3DViewpoint();
     ViewpointState state;
     state.eye = Vec(viewpoint.GetEyePosition());
-    state.view = Vec(viewpoint.GetViewDirection());
-    state.up = Vec(viewpoint.GetViewUpDirection());
-    state.right = Vec(viewpoint.GetViewRightDirection());
+    state.view = AsVector(viewpoint.GetViewDirection());
+    state.up = AsVector(viewpoint.GetViewUpDirection());
+    state.right = AsVector(viewpoint.GetViewRightDirection());
     state.focus = viewpoint.GetFocusDistance();
-    state.projection = Vec(viewpoint.GetProjectionDirection());
+    state.projection = AsVector(viewpoint.GetProjectionDirection());
     return state;
 }

@@ -51,6 +51,9 @@ struct HeadPose {
     float scale = 1;
 };
 
+// A direction as a vector, for arithmetic and output.
+VOKMathVectorf AsVector(const VOKMathDirectionf& direction);
+
 class SimulatedViewer {
 public:
     // Throws a bad-input ToolError for a null view or an up parallel to it. Uses the snap
@@ -76,6 +79,6 @@ private:
 };
 
 // The head pose for a position, heading/pitch/roll in degrees and scale, as the library reads
-// heading, pitch and roll (through the manager's FillHPR).
+// heading, pitch and roll (the layout's HPRToOrientation).
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale);

@@ -4,6 +4,7 @@
 // Scenes stand side by side in columns; every panel of a row shares one scale, so that
 // positions can be compared across columns. Written as a standalone SVG document.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     std::string Render() const;
 
 private:
+    // Where the parts of the page begin, in pixels.
+    struct Page {
+        double width, height, panelsTop, captionsTop, legendTop;
+    };
+    Page Measure() const;
+    // The document's start, arrowhead markers and title.
+    void WriteHead(std::ostringstream& out, const Page& page) const;
+    // Row 0 is the plan view of every scene, row 1 the side view, all at one scale per row.
+    void WriteRow(std::ostringstream& out, const Page& page, int row) const;
+    // The captions under the columns, the legend and the notes.
+    void WriteFoot(std::ostringstream& out, const Page& page) const;
+
     std::string _title;
     std::vector<SvgScene> _scenes;
     std::vector<std::pair<SvgStyle, std::string>> _legend;

@@ -1,5 +1,6 @@
 #include "TextFormat.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,21 @@ std::string ShortestFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
+bool FloatFromDouble(double value, float& out) {
+    if (!std::isfinite(value)) {
+        out = static_cast<float>(value);
+        return true;
+    }
+    // Half a unit in the last place beyond the largest float still rounds down to it.
+    const double limit = double(FLT_MAX) + std::ldexp(1.0, 103);
+    if (!(std::fabs(value) < limit)) return false;
+    if (std::fabs(value) > FLT_MAX)
+        out = value > 0 ? FLT_MAX : -FLT_MAX;
+    else
+        out = static_cast<float>(value);
+    return true;
+}
+
 std::string TomlFloat(float value) {
     std::string literal = ShortestFloat(value);
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
@@ -20,7 +36,8 @@ std::string TomlFloat(float value) {
     if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
     // A reader parses the literal as a double and narrows it: make sure that lands on the
     // same float, else give the double's exact shortest text, which always does.
-    if (static_cast<float>(std::strtod(literal.c_str(), nullptr)) != value) {
+    float back = 0;
+    if (!FloatFromDouble(std::strtod(literal.c_str(), nullptr), back) || back != value) {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value));
         literal.assign(buffer, result.ptr);
@@ -56,10 +73,15 @@ double Radians(double degrees) {
     return degrees * (3.14159265358979323846 / 180.0);
 }
 
-std::string PadRight(const std::string& text, std::size_t width) {
+std::size_t Width(const std::string& text) {
     std::size_t characters = 0;
     for (const unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++characters;
+    return characters;
+}
+
+std::string PadRight(const std::string& text, std::size_t width) {
+    const std::size_t characters = Width(text);
     return characters >= width ? text : text + std::string(width - characters, ' ');
 }
 
@@ -68,11 +90,83 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return padded.substr(text.size()) + text;
 }
 
+namespace {
+// The code point of the UTF-8 sequence at text[i] and its length; length 0 when the bytes there
+// are not well-formed UTF-8.
+std::size_t Decode(const std::string& text, std::size_t i, char32_t& point) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        point = point << 6 | (byte(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool ShownEscaped(char32_t point) {
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E ||
+           point == 0x200F || point == 0x2028 || point == 0x2029 ||
+           (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+std::string Escape(char32_t point) {
+    char buffer[16];
+    if (point == '\n') return "\\n";
+    if (point == '\r') return "\\r";
+    if (point == '\t') return "\\t";
+    if (point < 0x80)
+        std::snprintf(buffer, sizeof buffer, "\\x%02x", unsigned(point));
+    else
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(point));
+    return buffer;
+}
+}  // namespace
+
 std::string OneLine(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t point = 0;
+        const std::size_t length = Decode(text, i, point);
+        if (length == 0) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(text[i]));
+            out += buffer;
+            ++i;
+            continue;
+        }
+        out += ShownEscaped(point) ? Escape(point) : text.substr(i, length);
+        i += length;
+    }
     return out;
+}
+
+std::string Quoted(const std::string& text) {
+    return '"' + OneLine(text) + '"';
+}
+
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t point = 0;
+        const std::size_t length = Decode(text, i, point);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string StorableProblem(const std::string& text) {
+    if (!IsUtf8(text)) return "is not UTF-8 text";
+    if (text.find('\0') != std::string::npos) return "holds a zero byte";
+    return {};
 }
 
 }  // namespace text

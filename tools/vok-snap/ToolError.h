@@ -22,7 +22,10 @@ private:
 
 // Exit 2 with line.
 ToolError BadInput(const std::string& line);
-// Exit 1: "<what>: <status in words>", followed by the repository's last problem when it has one.
+// Exit 1: "<what>[: <the repository's last problem, when it has one>] (<status in words>)".
 ToolError LibraryFailure(const std::string& what, HRESULT status);
-// "S_OK", "E_FAIL (the operation failed)", ... or the hexadecimal value of an unknown status.
+// Writes "vok-snap: " and line, on one line, to standard error: a refusal, or a note of what a
+// command left out.
+void SayOnStandardError(const std::string& line);
+// "S_OK: success", "E_FAIL: the operation failed", ... or the hexadecimal value of another.
 std::string StatusInWords(HRESULT status);

@@ -1,10 +1,12 @@
 // The tour's second process: a new manager scans the repository, loads each slot the first
 // process saved and restores it into the viewer as it stands now, with the viewer's own head
 // tracking and again in Odt mode.
+#include <memory>
+
+#include "Arguments.h"
 #include "Commands.h"
 #include "Platform.h"
 #include "Session.h"
-#include "SnapLayout.h"
 #include "ToolError.h"
 #include "TourScenario.h"
 
@@ -27,14 +29,17 @@ HRESULT RestoreInto(Session& session, const ViewerSettings& settings, VOKImmersi
     after = viewer.Read();
     return status;
 }
-}  // namespace
+struct ChildOptions {
+    std::vector<int> slots;
+    std::string reportFile;
+};
 
 int RunTourChild(const CommonOptions& common, const std::vector<int>& slots,
                  const std::string& reportFile) {
     Session session(common.settingsDirectory);
     tour::Report report;
     report.pid = platform::ProcessId();
-    for (int slot = 1; slot <= layout::kSlotCount; ++slot)
+    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount; ++slot)
         if (session.IsStored(slot)) report.stored.push_back(slot);
 
     const ViewerSettings present = tour::PresentState();
@@ -69,4 +74,18 @@ int RunTourChild(const CommonOptions& common, const std::vector<int>& slots,
     if (!tour::WriteReport(reportFile, report, why))
         throw ToolError(kExitFailure, "cannot write the report " + reportFile + ": " + why);
     return kExitOk;
+}
+}  // namespace
+
+void AddTourChildCommand(CommandLine& line) {
+    auto options = std::make_shared<ChildOptions>();
+    CLI::App* child =
+        line.AddCommand({"tour-child", nullptr, nullptr, false}, [options](const CommonOptions& c) {
+            return RunTourChild(c, options->slots, options->reportFile);
+        });
+    line.AddValue(child, "--slots", "the slots to load", "N,N,N", arguments::Slots(options->slots))
+        ->required();
+    line.AddValue(child, "--report", "where to write what it found", "FILE",
+                  arguments::File(options->reportFile))
+        ->required();
 }

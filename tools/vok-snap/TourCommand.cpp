@@ -1,19 +1,28 @@
 // tour: the typical road of a snap, from capture in one process to restore in another.
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
+#include "Arguments.h"
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "Figures.h"
+#include "FileAccess.h"
 #include "Platform.h"
 #include "Session.h"
-#include "SnapLayout.h"
+#include "SlotText.h"
+#include "SnapObjects.h"
 #include "SvgPicture.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "TourScenario.h"
 
 namespace {
+struct TourOptions {
+    std::string svgFile;  // empty: vok-snap-tour.svg in the settings directory
+};
+
 std::string V(const VOKMathVectorf& v) {
     return text::Vector(v, 2, 5);
 }
@@ -133,43 +142,46 @@ std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured
                     "meets the plane at the focus distance.");
     return picture.Render();
 }
-}  // namespace
-
-int RunTour(const CommonOptions& common, const TourOptions& options) {
-    const bool scratch = common.settingsDirectory.empty();
-    std::string directory = common.settingsDirectory;
-    if (scratch) {
-        try {
-            directory = platform::PathToUtf8(platform::MakeScratchDirectory("vok-snap-tour-"));
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw ToolError(kExitFailure, std::string("no scratch directory: ") + e.what());
-        }
+// Where the tour works: the directory given, else a new scratch one.
+std::string TourDirectory(const CommonOptions& common) {
+    if (!common.settingsDirectory.empty()) return common.settingsDirectory;
+    try {
+        return platform::PathToUtf8(platform::MakeScratchDirectory("vok-snap-tour-"));
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw ToolError(kExitFailure, std::string("no scratch directory: ") + e.what());
     }
-    Session session(directory);
-    VOKImmersiveSnapManager& manager = session.Manager();
+}
 
-    // Three free slots: a directory the user names may hold snaps of its own.
+// Three slots that hold nothing: a directory the user names may hold snaps of its own, or
+// damaged ones that someone may still mend.
+std::vector<int> FreeSlots(Session& session) {
     std::vector<int> slots;
-    for (int slot = 1; slot <= layout::kSlotCount && slots.size() < 3; ++slot)
-        if (!session.IsStored(slot)) slots.push_back(slot);
+    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount && slots.size() < 3; ++slot)
+        if (slottext::IsFree(session.Inspect(slot))) slots.push_back(slot);
     if (slots.size() < 3)
         throw BadInput("the tour needs three free slots in " + session.Location().FileText() +
                        "; remove some or give another --settings-dir");
+    return slots;
+}
 
-    std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
-              << "Settings in " << session.Location().DirectoryText()
-              << (scratch ? " (a scratch directory; --settings-dir chooses another)" : "")
-              << "\n\n";
-
-    // 1-2. Capture with the viewer's own tracking, and again in Odt mode.
-    const ViewerSettings captureState = tour::CaptureState();
-    SimulatedViewer viewer(captureState);
-    const ViewpointState captured = viewer.Read();
-    viewer.PrepareTracking(manager.GetTrackingServices());
+// The snap of the first process, captured with the viewer's own tracking and in Odt mode.
+struct Capture {
+    ViewerSettings state = tour::CaptureState();
+    ViewpointState viewpoint;
+    HeadPose head;
     VOKImmersiveSnap snap;
-    HRESULT status = manager.CaptureImmersiveSnap(snap, viewer.Viewer());
+    bool odtSame = false;
+};
+
+// Steps 1 and 2: capture with the viewer's own head tracking, and again in Odt mode.
+void CaptureBoth(VOKImmersiveSnapManager& manager, Capture& capture) {
+    SimulatedViewer viewer(capture.state);
+    capture.viewpoint = viewer.Read();
+    capture.head = viewer.Head();
+    viewer.PrepareTracking(manager.GetTrackingServices());
+    HRESULT status = manager.CaptureImmersiveSnap(capture.snap, viewer.Viewer());
     if (status < 0) throw LibraryFailure("capture failed", status);
-    ViewerSettings odtState = captureState;
+    ViewerSettings odtState = capture.state;
     odtState.odt = true;
     SimulatedViewer odtViewer(odtState);
     odtViewer.PrepareTracking(manager.GetTrackingServices());
@@ -177,46 +189,53 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     status = manager.CaptureImmersiveSnap(odtSnap, odtViewer.Viewer());
     if (status < 0) throw LibraryFailure("capture in Odt mode failed", status);
     manager.GetTrackingServices().SetOdtMode(0);
+    capture.odtSame = SameSnap(capture.snap, odtSnap);
+}
 
-    const VOKMathVectorf& hpr = captureState.headHeadingPitchRollDegrees;
-    std::cout << "1. A head-tracked viewer: the head at " << P(viewer.Head().position)
-              << ", heading " << text::Fixed(hpr.x, 1) << ", pitch " << text::Fixed(hpr.y, 1)
-              << " degrees,\n   " << text::Fixed(captured.focus, 2) << " in front of a "
+void PrintCapture(const Capture& c) {
+    const VOKMathVectorf& hpr = c.state.headHeadingPitchRollDegrees;
+    std::cout << "1. A head-tracked viewer: the head at " << P(c.head.position) << ", heading "
+              << text::Fixed(hpr.x, 1) << ", pitch " << text::Fixed(hpr.y, 1) << " degrees,\n   "
+              << text::Fixed(c.viewpoint.focus, 2) << " in front of a "
               << text::Fixed(tour::kScreenSize.x, 1) << " x " << text::Fixed(tour::kScreenSize.y, 1)
-              << " screen centred at " << P(snap._screenPositionInModel) << ".\n"
+              << " screen centred at " << P(c.snap._screenPositionInModel) << ".\n"
               << "2. Captured a snap with the viewer's own head tracking, and again in Odt mode "
                  "with\n   the same head given to the tracking services: "
-              << (SameSnap(snap, odtSnap) ? "the two snaps are identical."
-                                          : "THE TWO SNAPS DIFFER.")
-              << '\n';
+              << (c.odtSame ? "the two snaps are identical." : "THE TWO SNAPS DIFFER.") << '\n';
+}
 
-    // 3. Save it under each filter.
+// Step 3: the snap saved once under each filter.
+void SaveUnderEachFilter(VOKImmersiveSnapManager& manager, VOKImmersiveSnap& snap,
+                         const std::vector<int>& slots) {
     for (int type = 0; type < 3; ++type) {
         FilterHandle filter = NewFilter(static_cast<VOKImmersiveRestoreFilterType>(type));
         VOKString name(("tour " + FilterName(type)).c_str());
         VOKString comment(
             ("saved by vok-snap tour, process " + std::to_string(platform::ProcessId())).c_str());
-        status = manager.SetSettingsImmersiveSnap(slots[type], &snap, filter.get(), name, comment);
+        const HRESULT status =
+            manager.SetSettingsImmersiveSnap(slots[type], &snap, filter.get(), name, comment);
         if (status < 0)
             throw LibraryFailure("saving slot " + std::to_string(slots[type]) + " failed", status);
     }
     std::cout << "3. Saved it to slots " << SlotList(slots) << ", with the " << FilterName(0)
               << ", " << FilterName(1) << " and\n   " << FilterName(2) << " filters.\n";
     std::cout.flush();  // before the child's output, if it has any
+}
 
-    // 4. A second process scans, loads and restores.
+// Step 4: a second process scans, loads and restores; what it found and did.
+tour::Report RunSecondProcess(const Session& session, const std::string& directory,
+                              const std::vector<int>& slots) {
     const std::filesystem::path reportPath =
         session.Location().Directory() / "vok-snap-tour-report.toml";
     const std::string reportFile = platform::PathToUtf8(reportPath);
-    const std::filesystem::path self = platform::SelfExecutable(options.program);
-    std::string slotText;
+    const std::filesystem::path self = platform::SelfExecutable();
+    if (self.empty()) throw ToolError(kExitFailure, "the system does not say where vok-snap is");
+    std::string slotText, why;
     for (const int slot : slots) slotText += (slotText.empty() ? "" : ",") + std::to_string(slot);
-    std::string why;
-    const int exit =
-        platform::RunProcess(self,
-                             {platform::PathToUtf8(self), "tour-child", "--settings-dir", directory,
-                              "--slots", slotText, "--report", reportFile},
-                             {}, {}, why);
+    const int exit = ChildProcess::Run(
+        self,
+        {"tour-child", "--settings-dir", directory, "--slots", slotText, "--report", reportFile},
+        ChildProcess::Streams(), why);
     if (exit < 0) throw ToolError(kExitFailure, "the second process did not start: " + why);
     if (exit != 0)
         throw ToolError(kExitFailure,
@@ -225,44 +244,89 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     std::error_code ignored;
     std::filesystem::remove(reportPath, ignored);
     if (!report) throw ToolError(kExitFailure, "the second process's report: " + why);
+    return *report;
+}
 
+// Fails the tour unless the second process loaded and restored every slot.
+void ExpectRestored(const tour::Report& report) {
     std::vector<int> notFound;
-    bool restored = true, odtSame = true;
-    for (const tour::Restore& r : report->restores) {
+    for (const tour::Restore& r : report.restores)
         if (!r.loaded) notFound.push_back(r.slot);
-        restored = restored && r.loaded && r.status >= 0;
-        odtSame = odtSame && r.odtSame;
-    }
-    std::cout << "4. A second process (pid " << report->pid
-              << ") started; the scan of its new manager found\n   "
-              << (report->stored.empty() ? "no snap" : "snaps in slots " + SlotList(report->stored))
-              << ".\n";
     if (!notFound.empty())
         throw ToolError(kExitFailure, "the second process could not load slots " +
                                           SlotList(notFound) + ": the snaps did not reach storage");
-    if (!restored) {
-        for (const tour::Restore& r : report->restores)
-            if (r.status < 0)
-                std::cerr << "vok-snap: restoring slot " << r.slot
-                          << " failed: " << StatusInWords(r.status) << '\n';
-        throw ToolError(kExitFailure, "a restore in the second process failed");
-    }
+    for (const tour::Restore& r : report.restores)
+        if (r.status < 0)
+            throw ToolError(kExitFailure,
+                            "restoring slot " + std::to_string(r.slot) +
+                                " in the second process failed: " + StatusInWords(r.status));
+}
+
+bool OdtSame(const tour::Report& report) {
+    bool same = true;
+    for (const tour::Restore& r : report.restores) same = same && r.odtSame;
+    return same;
+}
+
+void PrintSecondProcess(const tour::Report& report) {
+    std::cout << "4. A second process (pid " << report.pid
+              << ") started; the scan of its new manager found\n   "
+              << (report.stored.empty() ? "no snap" : "snaps in slots " + SlotList(report.stored))
+              << ".\n";
+    ExpectRestored(report);
     std::cout << "   It loaded each (its filter came back with it) and restored it into a "
                  "viewer that\n   has moved on: the room turned 90 degrees and moved, the head "
                  "elsewhere in it.\n   "
-              << (odtSame ? "In Odt mode the three restores gave the same viewpoints."
-                          : "IN ODT MODE THE RESTORES GAVE OTHER VIEWPOINTS.")
+              << (OdtSame(report) ? "In Odt mode the three restores gave the same viewpoints."
+                                  : "IN ODT MODE THE RESTORES GAVE OTHER VIEWPOINTS.")
               << "\n\n";
-    PrintTable(*report);
+    PrintTable(report);
+}
 
-    const std::string svg =
-        options.svgFile.empty()
-            ? platform::PathToUtf8(session.Location().Directory() / "vok-snap-tour.svg")
-            : options.svgFile;
-    if (!platform::WriteFile(platform::PathFromUtf8(svg),
-                             Picture(viewer.Head(), captured, snap, *report), why))
-        throw BadInput("cannot write " + svg + ": " + why);
-    std::cout << "\nPicture:  " << svg << " (plan and side views, before and after)\n"
-              << "Settings: " << session.Location().FileText() << '\n';
-    return SameSnap(snap, odtSnap) && odtSame ? kExitOk : kExitFailure;
+// Where the picture goes: --svg, else vok-snap-tour.svg in the settings directory.
+std::string PicturePath(const Session& session, const TourOptions& options) {
+    if (!options.svgFile.empty()) return options.svgFile;
+    return platform::PathToUtf8(session.Location().Directory() / "vok-snap-tour.svg");
+}
+
+void WritePicture(const Session& session, const std::string& svg, const Capture& capture,
+                  const tour::Report& report) {
+    files::WriteOutput(svg, Picture(capture.head, capture.viewpoint, capture.snap, report), false);
+    std::cout << "\nPicture:  " << text::OneLine(svg)
+              << " (plan and side views, before and after)\n"
+              << "Settings: " << text::OneLine(session.Location().FileText()) << '\n';
+}
+
+int RunTour(const CommonOptions& common, const TourOptions& options) {
+    const std::string directory = TourDirectory(common);
+    Session session(directory);
+    const std::string svg = PicturePath(session, options);
+    session.Location().RefuseAsOutput(svg);
+    const std::vector<int> slots = FreeSlots(session);
+    std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
+              << "Settings in " << text::OneLine(session.Location().DirectoryText())
+              << (common.settingsDirectory.empty()
+                      ? " (a scratch directory; --settings-dir chooses another)"
+                      : "")
+              << "\n\n";
+    Capture capture;
+    CaptureBoth(session.Manager(), capture);
+    PrintCapture(capture);
+    SaveUnderEachFilter(session.Manager(), capture.snap, slots);
+    const tour::Report report = RunSecondProcess(session, directory, slots);
+    PrintSecondProcess(report);
+    WritePicture(session, svg, capture, report);
+    return capture.odtSame && OdtSame(report) ? kExitOk : kExitFailure;
+}
+}  // namespace
+
+void AddTourCommand(CommandLine& line) {
+    auto options = std::make_shared<TourOptions>();
+    CLI::App* tour = line.AddCommand(
+        {"tour", "Run a snap from capture to restore, across two processes, and draw it",
+         "vok-snap tour\n  vok-snap tour --settings-dir ./demo --svg tour.svg", false},
+        [options](const CommonOptions& c) { return RunTour(c, *options); });
+    line.AddValue(tour, "--svg",
+                  "where to write the picture [vok-snap-tour.svg in the settings directory]",
+                  "FILE", arguments::File(options->svgFile));
 }

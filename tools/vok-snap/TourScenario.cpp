@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "FileAccess.h"
 #include "Platform.h"
 #include "TomlText.h"
 
@@ -112,11 +113,12 @@ bool WriteReport(const std::string& file, const Report& report, std::string& why
     root.insert("restore", restores);
     std::ostringstream out;
     out << root << '\n';
-    return platform::WriteFile(platform::PathFromUtf8(file), out.str(), why);
+    return files::Write(platform::PathFromUtf8(file), out.str(), why) == files::Written::Yes;
 }
 
 std::optional<Report> ReadReport(const std::string& file, std::string& why) {
-    const std::optional<std::string> bytes = platform::ReadFile(platform::PathFromUtf8(file), why);
+    const std::optional<std::string> bytes =
+        files::ReadRegular(platform::PathFromUtf8(file), files::kMaxFileBytes, why);
     if (!bytes) return std::nullopt;
     toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(file));
     if (!parsed) {

@@ -1,0 +1,279 @@
+// Saving the settings repository: what others wrote is merged and kept, a person's text stays
+// as written but for the values that changed, and a save that has nothing to write leaves the
+// file alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "SettingRepositoryTest.h"
+#include "VOKToml.h"
+
+using namespace vokrepo;
+
+namespace {
+TEST_F(SettingRepositoryTest, SaveKeepsWhatOthersWroteIncludingLaterChanges) {
+    const std::string others =
+        "flag = true\n"
+        "when = 1979-05-27T07:32:00Z\n"
+        "offset = 1979-05-27T00:32:00.5-07:30\n"
+        "localMoment = 1979-05-27T07:32:00.000001\n"
+        "day = 0001-01-01\n"
+        "clock = 23:59:59.999999999\n"
+        "nothing = []\n"
+        "empty = {}\n"
+        "list = [1, 2.5, \"three\"]\n"
+        "point = { x = 1, y = 2 }\n"
+        "precise = 0.1\n"
+        "hex = 0xFF\n"
+        "\"quoted key\" = 'literal \\ string'\n"
+        "[section]\n"
+        "inner = \"kept\"\n"
+        "nested.deep = 42\n"
+        // Strings that a literal or multi-line form would not keep.
+        "apostrophes = \"'''a''''\"\n"
+        "leadingNewline = \"\\nline\\ttab\"\n"
+        "quotes = [\"\\\"\\\"\\\"\", '\\', \"\\u007F\", -0.0, 1e300, inf]\n"
+        "\"odd key'''\" = { \"x'\" = '\"' }\n"
+        "[emptySection]\n"
+        "[[items]]\n"
+        "id = 1\n"
+        "[items.sub]\n"
+        "deeper = [[1, 2], [{ a = 1 }]]\n"
+        "[[items]]\n"
+        "id = 2\n";
+    Put(File(), others);
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "Own", 5), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+
+    toml::parse_result before = toml::parse(others);
+    toml::parse_result after = toml::parse(Bytes(File()));
+    ASSERT_TRUE(before && after) << Bytes(File());
+    toml::table kept = std::move(after).table();
+    EXPECT_EQ(kept["Own"].value<std::int64_t>(), 5);
+    kept.erase("Own");
+    EXPECT_EQ(kept, before.table()) << Bytes(File());
+    // Their text too, byte for byte: the new entry follows the last top-level value.
+    std::string expected = others;
+    expected.insert(expected.find("[section]"), "Own = 5\n");
+    EXPECT_EQ(Bytes(File()), expected);
+
+    // Another process changes the file after this one read it: the next save starts from the
+    // file as it is now, not from the copy in memory.
+    std::string changed = Bytes(File());
+    changed.insert(changed.find("Own"), "Later = 7\nhex = 1\n");
+    changed.erase(changed.find("hex = 0xFF\n"), 11);
+    Put(File(), changed);
+    ASSERT_EQ(WriteInt(repository, "Own2", 6), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+
+    repository = Reopen();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    for (const auto& [key, expected] :
+         {std::pair<const char*, int>{"Later", 7}, {"hex", 1}, {"Own", 5}, {"Own2", 6}}) {
+        int value = 0;
+        EXPECT_EQ(repository->ReadSetting(key, &value, 1), 1) << key;
+        EXPECT_EQ(value, expected) << key;
+    }
+}
+
+TEST_F(SettingRepositoryTest, SaveWithNothingWrittenLeavesAHandEditedFileAlone) {
+    const std::string edited = "# my notes\nLastSnapId = 4   # by hand\n";
+    Put(File(), edited);
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr);
+    int value = 0;
+    ASSERT_EQ(repository->ReadSetting("LastSnapId", &value, 1), 1);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(repository->SaveRepository(nullptr), 1);
+    EXPECT_EQ(Bytes(File()), edited);
+}
+
+using Value = std::variant<std::string, float, int>;
+using Writes = std::vector<std::pair<std::string, Value>>;
+
+long Write(Repository* repository, const std::string& key, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return WriteText(repository, key, *text);
+    if (const auto* number = std::get_if<float>(&value))
+        return WriteFloat(repository, key, *number);
+    return WriteInt(repository, key, std::get<int>(value));
+}
+
+// The file before, the writes of one save in their order, and the file after it.
+struct Edit {
+    const char* what;
+    std::string before;
+    Writes writes;
+    std::string after;
+};
+
+TEST_F(SettingRepositoryTest, SaveChangesOnlyTheTextOfChangedValuesAndAddsNewEntriesInOrder) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Edit edits[] = {
+        {"a value replaced in its place",
+         "# notes\n\nName   =   \"Desk\"   # mine\nCount = 1\n",
+         {{"Name", std::string("Door")}},
+         "# notes\n\nName   =   \"Door\"   # mine\nCount = 1\n"},
+        {"values the file already holds keep their text",
+         "Scale = 2\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n",
+         {{"Scale", 2.0f},
+          {"X", 0.1f},
+          {"Y", 1.0f},
+          {"Z", nan},
+          {"T", std::string("lit")},
+          {"N", 16},
+          {"B", std::string("b")}},
+         "Scale = 2\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n"},
+        {"a value of another kind, or another sign of zero",
+         "A = \"x\" # c\nZ = 0.0\nW = 2\n",
+         {{"A", 3}, {"Z", -0.0f}, {"W", 2.5f}},
+         "A = 3 # c\nZ = -0.0\nW = 2.5\n"},
+        {"new entries after the last value, before the tables, in the order written",
+         "a = 1\n\n# theirs\n[t]\nx = 1\n",
+         {{"z", 1}, {"b", std::string("two")}, {"a", 0}},
+         "a = 0\nz = 1\nb = \"two\"\n\n# theirs\n[t]\nx = 1\n"},
+        {"no value yet: before the first table",
+         "# head\n[t]\nx = 1\n",
+         {{"a", 1}},
+         "# head\na = 1\n[t]\nx = 1\n"},
+        {"a dotted key is a table", "d.e = 1\n[t]\n", {{"a", 1}}, "a = 1\nd.e = 1\n[t]\n"},
+        {"no newline at the end", "a = 1 # c", {{"b", 2}}, "a = 1 # c\nb = 2\n"},
+        {"only comments", "# only\n", {{"a", 1}}, "# only\na = 1\n"},
+        {"lines ended CR LF",
+         "a = 1\r\n# c\r\n",
+         {{"a", 5}, {"b", 2}},
+         "a = 5\r\nb = 2\r\n# c\r\n"},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a = 1 # \xC3\xBC\n",
+         {{"a", 2}},
+         "\xEF\xBB\xBF"
+         "a = 2 # \xC3\xBC\n"},
+        {"values over several lines",
+         "s = \"\"\"one\ntwo\"\"\"  # c\narr = [\n  1,\n  2,\n]\nafter = 1\n",
+         {{"s", std::string("x")}, {"n", 1}},
+         "s = \"x\"  # c\narr = [\n  1,\n  2,\n]\nafter = 1\nn = 1\n"},
+        {"characters of several bytes before the value",
+         "\"\xD0\xBA\xD0\xBB\" = \"\xC3\xA9\xF0\x9F\x98\x80\" # \xC3\xBC\n\"\xC3\xA9\" = 1\n",
+         {{"\xD0\xBA\xD0\xBB", std::string("x")}, {"\xC3\xA9", 2}},
+         "\"\xD0\xBA\xD0\xBB\" = \"x\" # \xC3\xBC\n\"\xC3\xA9\" = 2\n"},
+        {"an inline table or array replaced",
+         "p = { x = 1 }\nq = [1, 2] # c\n",
+         {{"p", 3}, {"q", std::string("r")}},
+         "p = 3\nq = \"r\" # c\n"},
+        {"keys that need quotes",
+         "a = 1\n",
+         {{"with space", 1}, {"a.b", std::string("\n")}},
+         "a = 1\n\"with space\" = 1\n\"a.b\" = \"\\n\"\n"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        Put(File(), edit.before);
+        Repository* repository = Reopen();
+        ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+        for (const auto& [key, value] : edit.writes) ASSERT_EQ(Write(repository, key, value), 1);
+        ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+        EXPECT_EQ(Bytes(File()), edit.after);
+    }
+}
+
+TEST_F(SettingRepositoryTest, KeyNamingATableRewritesTheWholeFileAndAnEmptyOneGetsTheHeader) {
+    // The table cannot become a value in its place: the file is written afresh.
+    Put(File(), "# gone\nkept = 'x'\n[a]\nx = 1\n");
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    const std::string afresh = Bytes(File());
+    EXPECT_EQ(afresh.find("# gone"), std::string::npos) << afresh;
+    repository = Reopen();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    int a = 0;
+    VOKString kept;
+    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(repository->ReadSetting("kept", &kept), 1);
+    EXPECT_STREQ(kept.CastToCharPtr(), "x");
+
+    // A file that is there but empty starts like a new one: with the comment that explains it.
+    Put(File(), "");
+    repository = Reopen();
+    ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    const std::string fresh = Bytes(File());
+    EXPECT_EQ(fresh.rfind('#', 0), 0u) << fresh;
+    EXPECT_EQ(fresh.substr(fresh.size() - 6), "a = 2\n") << fresh;
+}
+
+TEST_F(SettingRepositoryTest, APersonsCommentedFileSurvivesSeveralSaves) {
+    const std::string byHand =
+        "# My snaps, kept by hand.\n"
+        "\n"
+        "# Desk view\n"
+        "NameOfSnap1 = \"Desk\"          # the name I gave it\n"
+        "ScaleFromVirtualToReal1 = 2     # twice life size\n"
+        "UserPositionInModel1_X = 0.10   # metres\n"
+        "\n"
+        "LastSnapId = 1\n"
+        "\n"
+        "# Another module's settings, not ours.\n"
+        "[other.module]\n"
+        "colour = 'blue'   # theirs\n";
+    Put(File("ImmersiveSnap"), byHand);
+
+    // The first save: one value changed, two written again unchanged, one entry new.
+    Repository* repository = Open("ImmersiveSnap");
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteText(repository, "NameOfSnap1", "Desk, left"), 1);
+    ASSERT_EQ(WriteFloat(repository, "ScaleFromVirtualToReal1", 2.0f), 1);
+    ASSERT_EQ(WriteFloat(repository, "UserPositionInModel1_X", 0.1f), 1);
+    ASSERT_EQ(WriteText(repository, "Comment1", "by the window"), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    std::string expected = byHand;
+    expected.replace(expected.find("\"Desk\""), 6, "\"Desk, left\"");
+    expected.insert(expected.find("\n\n# Another") + 1, "Comment1 = \"by the window\"\n");
+    ASSERT_EQ(Bytes(File("ImmersiveSnap")), expected);
+
+    // The person edits the file again; then another process saves.
+    expected.insert(expected.find("LastSnapId"), "# my latest\n");
+    Put(File("ImmersiveSnap"), expected);
+    repository = Reopen("ImmersiveSnap");
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "LastSnapId", 2), 1);
+    ASSERT_EQ(WriteText(repository, "NameOfSnap2", "Door"), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    expected.replace(expected.find("LastSnapId = 1"), 14, "LastSnapId = 2");
+    expected.insert(expected.find("\n\n# Another") + 1, "NameOfSnap2 = \"Door\"\n");
+    ASSERT_EQ(Bytes(File("ImmersiveSnap")), expected);
+
+    // A third save from the same process, which now holds the file it wrote.
+    ASSERT_EQ(WriteFloat(repository, "ScaleFromVirtualToReal1", 0.5f), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    expected.replace(expected.find("= 2     #"), 9, "= 0.5     #");
+    EXPECT_EQ(Bytes(File("ImmersiveSnap")), expected);
+}
+
+TEST_F(SettingRepositoryTest, SaveRemovesTemporaryFilesLeftByAKilledSaver) {
+    Put(_directory / "Test.toml.tmp-99999-1", "half a file");
+    Put(_directory / "Test.toml.tmp-1-2", "");
+    Put(_directory / "Other.toml.tmp-1-1", "another repository's");
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr);
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    EXPECT_EQ(NamesWith(".tmp-"), std::vector<std::string>{"Other.toml.tmp-1-1"});
+    // The lock file stays, so that every saver always locks the same file.
+    EXPECT_TRUE(fs::exists(_directory / "Test.toml.lock"));
+    ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1);
+    EXPECT_TRUE(fs::exists(_directory / "Test.toml.lock"));
+}
+}  // namespace

@@ -1,0 +1,108 @@
+// vok-snap check on settings files edited by hand.
+#include "VOKToolFixture.h"
+
+namespace voktest {
+namespace {
+
+TEST_F(VokSnapTool, CheckNamesEachDamagedSlotOfAFileEditedByHand) {
+    for (const char* slot : {"1", "2", "3", "4"})
+        ASSERT_EQ(0, Tool({"save", slot, "--name", std::string("snap ") + slot}).status);
+    ASSERT_EQ(0, Tool({"remove", "4"}).status);
+    ASSERT_EQ(0, Tool({"last", "2"}).status);
+
+    const Outcome clean = Tool({"check"});
+    EXPECT_EQ(0, clean.status) << clean;
+    EXPECT_NE(std::string::npos, clean.Line("slot  1").find("stored")) << clean;
+    EXPECT_NE(std::string::npos, clean.Line("slot  4").find("cleared")) << clean;
+    EXPECT_NE(std::string::npos, clean.Line("slot  5").find("never written")) << clean;
+    EXPECT_EQ("LastSnapId  2", clean.Line("LastSnapId")) << clean;
+
+    EditEntry(SettingsFile(), "Comment2", [](const std::string&) { return std::nullopt; });
+    EditEntry(SettingsFile(), "TypeOfFilter3",
+              [](const std::string&) { return std::optional<std::string>("TypeOfFilter3 = 7"); });
+    EditEntry(SettingsFile(), "ScaleFromVirtualToReal1", [](const std::string&) {
+        return std::optional<std::string>("ScaleFromVirtualToReal1 = \"big\"");
+    });
+    const Outcome damaged = Tool({"check"});
+    EXPECT_NE(0, damaged.status) << damaged;
+    EXPECT_NE(std::string::npos, damaged.Line(SettingsFile().u8string()).find("parses")) << damaged;
+    const std::string one = damaged.Line("slot  1"), two = damaged.Line("slot  2"),
+                      three = damaged.Line("slot  3");
+    EXPECT_NE(std::string::npos, one.find("damaged")) << damaged;
+    EXPECT_NE(std::string::npos, one.find("ScaleFromVirtualToReal1 is a string")) << damaged;
+    EXPECT_NE(std::string::npos, two.find("damaged")) << damaged;
+    EXPECT_NE(std::string::npos, two.find("missing Comment2")) << damaged;
+    EXPECT_NE(std::string::npos, three.find("damaged")) << damaged;
+    EXPECT_NE(std::string::npos, three.find("TypeOfFilter3 is 7, outside 0..2")) << damaged;
+    EXPECT_NE(std::string::npos, damaged.Line("slot  4").find("cleared")) << damaged;
+    EXPECT_NE(std::string::npos, damaged.Line("slot 10").find("never written")) << damaged;
+    EXPECT_EQ("3 damaged", damaged.Line("3 damaged")) << damaged;
+
+    const Outcome asJson = Tool({"check", "--json"});
+    EXPECT_NE(0, asJson.status);
+    const json report = asJson.Json();
+    EXPECT_TRUE(report["parses"].get<bool>());
+    EXPECT_EQ(3, report["damaged"]);
+    const char* states[] = {"damaged", "damaged", "damaged", "cleared", "never written"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(states[i], report["slots"][i]["state"]) << i;
+
+    // The library agrees: none of the three damaged slots loads.
+    const json list = Tool({"list", "--json"}).Json();
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(list["slots"][i]["stored"].get<bool>()) << i;
+
+    // The last two once stopped the TOML parser itself (an assertion, an unreachable point).
+    for (const char* text : {"NameOfSnap1 = \n", "[(x]\n", "caf\xC3\xA9 = 1\n"}) {
+        Write(SettingsFile(), text);
+        const Outcome unparsed = Tool({"check"});
+        EXPECT_EQ(1, unparsed.status) << unparsed;
+        EXPECT_NE(std::string::npos, unparsed.out.find("does not parse, line 1")) << unparsed;
+    }
+}
+
+// Whatever a person writes into an entry, check calls the slot stored exactly when the library
+// loads it, and names the entry when it does not.
+TEST_F(VokSnapTool, CheckAndTheLibraryAgreeOnEveryHandEditedValue) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"UserPositionInModel1_X", "3.4028235e+38"},   // the largest float
+        {"UserPositionInModel1_X", "-3.4028235e+38"},  // and the most negative
+        {"UserPositionInModel1_X", "3.5e+38"},         // beyond it
+        {"UserPositionInModel1_Y", "1e-46"},           // below the smallest subnormal
+        {"UserPositionInModel1_Z", "-0.0"},
+        {"UserOrientationInModel1_H", "nan"},
+        {"UserOrientationInModel1_P", "-inf"},
+        {"ScaleFromVirtualToReal1", "2"},         // an integer where a float belongs
+        {"ScaleFromVirtualToReal1", "16777217"},  // one that no float holds
+        {"ScreenPositionInModel1_X", "\"0.5\""},  // text
+        {"ScreenPositionInModel1_Y", "true"},
+        {"ScreenPositionInModel1_Z", "[1.0]"},
+        {"TypeOfFilter1", "2.0"},
+        {"TypeOfFilter1", "-1"},
+        {"TypeOfFilter1", "4294967296"},
+        {"NameOfSnap1", "\"\""},
+        {"NameOfSnap1", "\"a\\u0000b\""},
+        {"NameOfSnap1", "7"},
+        {"Comment1", "1979-05-27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        ASSERT_EQ(0, Tool({"save", "1", "--name", "edited"}).status);
+        SetEntry(SettingsFile(), c.key, c.value);
+        const Outcome check = Tool({"check", "--json"});
+        const json slot = check.Json()["slots"][0];
+        const bool loads = Tool({"show", "1"}).status == 0;
+        EXPECT_EQ(loads, slot["state"] == "stored") << check;
+        EXPECT_EQ(loads, Tool({"list", "--json"}).Json()["slots"][0]["stored"].get<bool>());
+        const bool damaged = slot["state"] == "damaged";
+        EXPECT_EQ(damaged ? 1 : 0, check.status) << check;
+        if (damaged) {
+            EXPECT_NE(std::string::npos, slot["problem"].get<std::string>().find(c.key)) << check;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace voktest

@@ -1,0 +1,83 @@
+// import: the snaps and the last snap id of a file that export wrote, saved through the library.
+#include <iostream>
+#include <memory>
+
+#include "Arguments.h"
+#include "Commands.h"
+#include "FileAccess.h"
+#include "Session.h"
+#include "SnapFile.h"
+#include "SnapObjects.h"
+#include "StoredValues.h"
+#include "TextFormat.h"
+#include "ToolError.h"
+
+namespace {
+// Refuses the whole file, before anything is written, when a snap in it cannot be saved.
+void RefuseUnsound(VOKImmersiveSnapManager& manager, const SnapFile& in, const std::string& file) {
+    for (std::size_t i = 0; i < in.snaps.size(); ++i) {
+        const std::string problem = SnapFile::Problem(manager, in.snaps[i]);
+        if (!problem.empty())
+            throw BadInput(text::OneLine(file) + ": snap " + std::to_string(i + 1) + " (slot " +
+                           std::to_string(in.snaps[i].slot) + "): " + problem);
+    }
+}
+
+void SaveAll(Session& session, const SnapFile& in) {
+    VOKImmersiveSnapManager& manager = session.Manager();
+    std::size_t written = 0;
+    for (const SnapFile::Snap& entry : in.snaps) {
+        VOKImmersiveSnap snap;
+        stored::ToSnap(manager, entry.floats, snap);
+        FilterHandle filter = NewFilter(entry.filter);
+        VOKString name(entry.name.c_str()), comment(entry.comment.c_str());
+        const HRESULT status =
+            manager.SetSettingsImmersiveSnap(entry.slot, &snap, filter.get(), name, comment);
+        if (status < 0)
+            throw LibraryFailure("importing slot " + std::to_string(entry.slot) + " failed after " +
+                                     std::to_string(written) + " of " +
+                                     std::to_string(in.snaps.size()) + " snaps were saved",
+                                 status);
+        ++written;
+    }
+    if (in.lastSnapId) {
+        const HRESULT status = manager.SetSettingsLastImmersiveSnapId(*in.lastSnapId);
+        if (status < 0) throw LibraryFailure("storing the last snap identifier failed", status);
+    }
+}
+
+void Report(const SnapFile& in, const std::string& into) {
+    const std::size_t n = in.snaps.size();
+    std::cout << "imported " << n << (n == 1 ? " snap" : " snaps");
+    for (std::size_t i = 0; i < n; ++i)
+        std::cout << (i ? ", " : " (slots ") << in.snaps[i].slot << (i + 1 == n ? ")" : "");
+    if (in.lastSnapId) std::cout << " and last snap id " << *in.lastSnapId;
+    std::cout << " into " << text::OneLine(into) << '\n';
+}
+
+int RunImport(const CommonOptions& common, const std::string& file) {
+    const std::string name = file == "-" ? "standard input" : file;
+    const SnapFile in = SnapFile::Read(files::ReadInput(file, true), name);
+    Session session(common.settingsDirectory);
+    RefuseUnsound(session.Manager(), in, name);
+    // The file is sound: now write, through the library's own saving.
+    SaveAll(session, in);
+    Report(in, session.Location().FileText());
+    return kExitOk;
+}
+}  // namespace
+
+void AddImportCommand(CommandLine& line) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* command = line.AddCommand(
+        {"import",
+         "Save the snaps and the last snap id of FILE, as export writes it (- for standard input)",
+         "vok-snap import room-a.toml --settings-dir ./room-b", false},
+        [file](const CommonOptions& c) { return RunImport(c, *file); });
+    command->footer(
+        "\nThe whole file is checked before anything is written; slots it does not name are "
+        "left as they are.\nExample:\n  vok-snap import room-a.toml --settings-dir ./room-b");
+    line.AddPositional(command, "FILE", "the file to read; - for standard input",
+                       arguments::File(*file))
+        ->required();
+}
