@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -120,6 +121,24 @@ inline unsigned long ProcessId() {
 #endif
 }
 
+// A directory under `parent` named `stem` and a random part, made by this call: a name that is
+// taken already is passed over, never reused or cleared. The process identifier alone does not
+// make a name unique: under Wine it counts within one Wine server only, and the processes of
+// another prefix share the host's /dev/shm under the same small numbers. Empty, with `error`
+// set, when no directory can be made there.
+inline fs::path FreshDirectory(const fs::path& parent, const std::string& stem,
+                               std::error_code& error) {
+    std::random_device random;
+    for (;;) {
+        char part[16];
+        std::snprintf(part, sizeof part, "%08x", unsigned(random()));
+        const fs::path path = parent / (stem + part);
+        // True only for the caller that made it.
+        if (fs::create_directory(path, error)) return path;
+        if (error) return fs::path();
+    }
+}
+
 // A directory in memory (tmpfs) where the system has one, for harnesses that test what is
 // written, not whether it outlives a power cut; else the temporary directory. Under Wine the
 // Linux host's /dev/shm is Z:\dev\shm.
@@ -130,26 +149,25 @@ inline fs::path MemoryDirectory() {
     const fs::path memory = "/dev/shm";
 #endif
     std::error_code error;
-    const fs::path probe = memory / ("vok-probe-" + std::to_string(ProcessId()));
-    if (fs::create_directory(probe, error)) {
-        fs::remove(probe, error);
-        return memory;
-    }
-    return fs::temp_directory_path();
+    const fs::path probe = FreshDirectory(memory, "vok-probe-", error);
+    if (error) return fs::temp_directory_path();
+    fs::remove(probe, error);
+    return memory;
 }
 
-// A new empty directory under `base` (the system's temporary directory by default); removed by
-// its destructor.
+// A new empty directory under `base` (the system's temporary directory by default), made by
+// this object and removed by its destructor.
 class ScratchDirectory {
 public:
     explicit ScratchDirectory(const std::string& tag, const fs::path& base = fs::path()) {
         static int counter = 0;
-        _path =
-            (base.empty() ? fs::temp_directory_path() : base) /
-            ("vok-" + tag + "-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter));
+        const fs::path parent = base.empty() ? fs::temp_directory_path() : base;
         std::error_code error;
-        fs::remove_all(_path, error);
-        fs::create_directories(_path);
+        _path = FreshDirectory(parent,
+                               "vok-" + tag + "-" + std::to_string(ProcessId()) + "-" +
+                                   std::to_string(++counter) + "-",
+                               error);
+        if (error) throw fs::filesystem_error("cannot make a scratch directory", parent, error);
     }
     ~ScratchDirectory() {
         std::error_code error;
