@@ -64,6 +64,9 @@ TEST_F(SettingRepositoryTest, SameNameGivesTheSameObjectUntilCloseAll) {
 }
 
 TEST_F(SettingRepositoryTest, BadNamesGiveNullAndNeverReachTheFileSystem) {
+    // "../x" would name x.toml beside the test's directory, shared with other programs.
+    const fs::path escaped = _directory.parent_path() / "x.toml";
+    const bool escapedBefore = fs::exists(escaped);
     const std::string tooLong(65, 'a');
     for (const char* name : {"", "../x", "a/b", "a\\b", "..", ".", "a.b", "a b", "C:x", "x\n",
                              "\xC3\xA9", tooLong.c_str()}) {
@@ -80,7 +83,7 @@ TEST_F(SettingRepositoryTest, BadNamesGiveNullAndNeverReachTheFileSystem) {
         ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
         EXPECT_TRUE(fs::exists(File(name))) << name;
     }
-    EXPECT_FALSE(fs::exists(_directory.parent_path() / "x.toml"));
+    if (!escapedBefore) EXPECT_FALSE(fs::exists(escaped));
 }
 
 TEST_F(SettingRepositoryTest, DirectoryComesFromTheEnvironmentWhenNoneIsSet) {
