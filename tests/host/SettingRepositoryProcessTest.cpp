@@ -83,7 +83,9 @@ TEST_F(SettingRepositoryTest, BadNamesGiveNullAndNeverReachTheFileSystem) {
         ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
         EXPECT_TRUE(fs::exists(File(name))) << name;
     }
-    if (!escapedBefore) EXPECT_FALSE(fs::exists(escaped));
+    if (!escapedBefore) {
+        EXPECT_FALSE(fs::exists(escaped));
+    }
 }
 
 TEST_F(SettingRepositoryTest, DirectoryComesFromTheEnvironmentWhenNoneIsSet) {
