@@ -91,7 +91,7 @@ TEST_F(SecondProcessTest, AFailedSaveOrRemovalLeavesTheOldSnapOrNoneForANewProce
         fs::create_directories(batch);
         VOKSettingRepository::SetStorageDirectory(batch.u8string().c_str());
         VOKImmersiveSnapManager& manager = RestartProcess();
-        std::string spec(10, '.');
+        std::string expected(10, '.');
         for (std::size_t n = first; n < cases.size() && n < first + 9; ++n) {
             const FailureCase& c = cases[n];
             SCOPED_TRACE(c.what);
@@ -113,11 +113,12 @@ TEST_F(SecondProcessTest, AFailedSaveOrRemovalLeavesTheOldSnapOrNoneForANewProce
             VOKSettingRepository::ClearInjectedFaults();
             EXPECT_EQ(status, E_FAIL);
             EXPECT_EQ(manager.IsSnapAtIndex(index), c.overStored ? S_OK : E_FAIL);
-            spec[index - 1] = c.overStored ? 'O' : '-';
+            expected[index - 1] = c.overStored ? 'O' : '-';
         }
         ASSERT_EQ(SaveReferenceSnap(manager, 10, MakeReferenceSnap(manager, 10, false)), S_OK);
-        spec[9] = 'O';
-        EXPECT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"expect", batch.u8string(), spec}), 0)
-            << "cases " << first << " to " << std::min(first + 8, cases.size() - 1) << ": " << spec;
+        expected[9] = 'O';
+        EXPECT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, {"expect", batch.u8string(), expected}), 0)
+            << "cases " << first << " to " << std::min(first + 8, cases.size() - 1) << ": "
+            << expected;
     }
 }

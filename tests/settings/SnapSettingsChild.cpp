@@ -44,10 +44,10 @@ int Check(VOKImmersiveSnapManager& manager) {
     return result;
 }
 
-int Expect(VOKImmersiveSnapManager& manager, const char* spec) {
-    if (std::strlen(spec) != 10) return 2;
+int Expect(VOKImmersiveSnapManager& manager, const char* expected) {
+    if (std::strlen(expected) != 10) return 2;
     for (int index = 1; index <= 10; ++index) {
-        const char want = spec[index - 1];
+        const char want = expected[index - 1];
         if (want == '.') continue;
         const bool whole =
             want == 'O' &&
