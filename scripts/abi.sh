@@ -3,13 +3,23 @@
 # without tests (scripts/shipped-builds.sh):
 #   - lib<name>.abi: the Linux library's ABI as abidw records it (abigail-tools), compared by
 #     abidiff; instantiations of standard-library templates are left out (abi/suppressions.ini);
+#     the source paths it records are relative to the tree, so that the baseline is the same on
+#     every machine and an unchanged library gives an unchanged file;
 #   - <name>.dll.exports: the DLL's export table, one name a line. No export may be an
 #     instantiation of a standard-library template or belong to a class of host/detail (the
-#     internal hooks).
+#     internal hooks);
+#   - <name>.dll.layout: the layout, as the 32-bit Windows target lays it out, of every class and
+#     struct that the library's public headers define (one class per header, named after it):
+#     size, alignment, bases, the virtual table pointer and every member's offset, nested members
+#     included. clang lays them out for i686-w64-mingw32 with MinGW's own headers; the sizes and
+#     alignments are confirmed against the MinGW compiler that builds the DLL. A change that only
+#     Windows sees (a member under #if defined(_WIN32)) shows here.
 #
 # Usage: scripts/abi.sh check    fails on any difference from the baseline, saying what to do
-#        scripts/abi.sh update   rewrites the baseline; refuses an incompatible change unless the
-#                                SOVERSION (the major version) changed with it
+#        scripts/abi.sh update   rewrites the baseline (after merging new exports: run it, review
+#                                `git diff abi/`, commit); refuses an incompatible change unless
+#                                the SOVERSION (the major version) changed with it. Running it
+#                                again without a change leaves abi/ as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/require-packages.sh
@@ -31,15 +41,86 @@ fail() {
 }
 
 vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_PACKAGING_PACKAGES[@]}" g++-mingw-w64-i686
-vok_build_shipped_linux
-vok_build_shipped_windows
+vok_build_shipped_linux || { echo "abi: no check without the release build" >&2; exit 1; }
+vok_build_shipped_windows || { echo "abi: no check without the Windows release build" >&2; exit 1; }
+MINGW_CXX=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$VOK_SHIPPED_WINDOWS/CMakeCache.txt")
 
-# abi_of LIB OUT: the ABI of the built Linux library LIB, as the baseline stores it.
+# abi_of LIB OUT: the ABI of the built Linux library LIB, as the baseline stores it: the paths of
+# its translation units relative to the tree.
 abi_of() {
     abidw --no-corpus-path --no-comp-dir-path --no-show-locs --type-id-style hash \
         --drop-private-types --headers-dir include --headers-dir host \
         --headers-dir "$VOK_SHIPPED_LINUX/export" --suppressions "$SUPPRESSIONS" \
-        --out-file "$2" "$(readlink -f "$VOK_SHIPPED_LINUX/lib/lib$1.so")"
+        --out-file "$2.raw" "$(readlink -f "$VOK_SHIPPED_LINUX/lib/lib$1.so")"
+    sed "s|path='$PWD/|path='|" "$2.raw" >"$2"
+    if grep -q "path='/" "$2"; then
+        fail "$2 still holds absolute paths: $(grep -o -m 3 "path='/[^']*'" "$2" | paste -sd ' ')"
+    fi
+}
+
+# Public classes of the library LIB: the headers of its folder that define a class or struct named
+# after themselves.
+public_classes() {
+    local dir=$1 header name
+    for header in "$dir"/*.h; do
+        name=$(basename "$header" .h)
+        grep -Eq "^(class|struct) +([A-Z_]+_EXPORT +)?$name( *[:{]| *$)" "$header" && echo "$name"
+    done
+}
+
+# layout_of LIB OUT: the layouts of LIB's public classes for the DLL's target, as the baseline
+# stores them. Fails, saying why, when clang cannot lay them out or when the MinGW compiler
+# disagrees with it about a size or an alignment.
+layout_of() {
+    local lib=$1 out=$2 dir classes includes cls
+    case "$lib" in VOKHost) dir=host ;; *) dir=include ;; esac
+    classes=$(public_classes "$dir")
+    includes=$(echo | "$MINGW_CXX" -std=c++17 -E -x c++ -v - 2>&1 |
+        sed -n '/#include <...> search starts here:/,/End of search list/p' | grep '^ ' | sed 's/^ //')
+    {
+        for cls in $classes; do echo "#include \"$cls.h\""; done
+        echo "unsigned layouts[] = {"
+        for cls in $classes; do echo "    sizeof($cls),"; done
+        echo "};"
+    } >"$work/$lib.layout.cpp"
+    local flags=(-std=c++17 -Iinclude -Ihost -I"$VOK_SHIPPED_WINDOWS/export")
+    local isystem=() d
+    while read -r d; do isystem+=(-isystem "$d"); done <<<"$includes"
+    if ! clang++ --target=i686-w64-mingw32 -nostdinc -nostdinc++ "${isystem[@]}" "${flags[@]}" \
+        -Wno-ignored-attributes -fsyntax-only -Xclang -fdump-record-layouts \
+        "$work/$lib.layout.cpp" >"$work/$lib.layout.dump" 2>"$work/$lib.layout.err"; then
+        cat "$work/$lib.layout.err" >&2
+        fail "clang could not lay out the classes of $lib for i686-w64-mingw32 (above)"
+        return 0
+    fi
+    # One block per public class, from its header line to its size line; anonymous members are
+    # named without the place of their declaration.
+    awk -v classes=" $(echo $classes) " '
+        /^\*\*\* Dumping AST Record Layout/ { keep = 0; next }
+        /^ +0 \| (class|struct) / {
+            name = $0; sub(/^ +0 \| (class|struct) /, "", name); sub(/ \(empty\)$/, "", name)
+            keep = index(classes, " " name " ") > 0
+            if (keep && seen[name]++) keep = 0
+        }
+        keep { sub(/\((anonymous|unnamed) at [^)]*\)/, "(anonymous)"); print }
+        keep && /nvalign=/ { print ""; keep = 0 }
+    ' "$work/$lib.layout.dump" >"$out"
+    # The compiler that builds the DLL must agree on every size and alignment.
+    {
+        for cls in $classes; do echo "#include \"$cls.h\""; done
+        awk '/^ +0 \| (class|struct) / { name = $0; sub(/^ +0 \| (class|struct) /, "", name); sub(/ \(empty\)$/, "", name) }
+             /\[sizeof=/ { match($0, /sizeof=[0-9]+/); size = substr($0, RSTART + 7, RLENGTH - 7)
+                           match($0, /align=[0-9]+/); align = substr($0, RSTART + 6, RLENGTH - 6)
+                           printf "static_assert(sizeof(%s) == %s && alignof(%s) == %s, \"%s\");\n",
+                                  name, size, name, align, name }' "$out"
+    } >"$work/$lib.layout-check.cpp"
+    if ! "$MINGW_CXX" "${flags[@]}" -fsyntax-only "$work/$lib.layout-check.cpp" \
+        2>"$work/$lib.layout-check.err"; then
+        grep -E "error|note" "$work/$lib.layout-check.err" | head -n 20 >&2
+        fail "the MinGW compiler lays out a class of $lib otherwise than clang (above): the layout table cannot be trusted"
+    fi
+    [ "$(grep -c '^ *0 | ' "$out")" -ge "$(wc -w <<<"$classes")" ] ||
+        fail "the layout table of $lib misses some of its classes: $classes"
 }
 soname_of() { grep -o -m 1 "soname='[^']*'" "$1" | cut -d "'" -f 2; }
 
@@ -91,7 +172,26 @@ for lib in "${LIBRARIES[@]}"; do
 done
 
 for lib in "${LIBRARIES[@]}"; do
-    # The DLL.
+    # The DLL's class layouts.
+    layout_of "$lib" "$work/$lib.dll.layout"
+    baseline=abi/$lib.dll.layout
+    if [ ! -f "$baseline" ]; then
+        [ "$mode" = check ] && fail "no baseline $baseline: run scripts/abi.sh update"
+    elif ! diff -u "$baseline" "$work/$lib.dll.layout" >"$work/$lib.layout.diff"; then
+        if [ "$mode" = check ]; then
+            cat "$work/$lib.layout.diff" >&2
+            fail "the layout of $lib.dll's classes differs from $baseline (above). A changed size or offset of an exported class breaks every caller built against the old one: undo it, or raise the major version in project(VERSION) and run scripts/abi.sh update"
+        else
+            soname=$(soname_of "$work/lib$lib.abi") stored=$(soname_of "abi/lib$lib.abi" 2>/dev/null || true)
+            grep -q '^-[^-]' "$work/$lib.layout.diff" && [ "$soname" = "$stored" ] &&
+                { cat "$work/$lib.layout.diff" >&2
+                  fail "$lib.dll's class layouts changed (above) and the major version did not: raise it first"; }
+        fi
+    fi
+done
+
+for lib in "${LIBRARIES[@]}"; do
+    # The DLL's exports.
     exports_of "$VOK_SHIPPED_WINDOWS/bin/$lib.dll" >"$work/$lib.dll.exports"
     bad=$(forbidden_exports "$work/$lib.dll.exports")
     [ -z "$bad" ] || fail "$lib.dll exports standard-library instantiations or internal hooks:
@@ -122,9 +222,11 @@ if [ "$mode" = update ]; then
     for lib in "${LIBRARIES[@]}"; do
         cp "$work/lib$lib.abi" "abi/lib$lib.abi"
         cp "$work/$lib.dll.exports" "abi/$lib.dll.exports"
+        cp "$work/$lib.dll.layout" "abi/$lib.dll.layout"
     done
+    git --no-pager diff --stat -- abi/ 2>/dev/null || true
     echo "abi: baseline updated from $(soname_of abi/libVOKImmersiveCameraBase.abi); commit abi/"
     exit 0
 fi
 [ "$failed" -eq 0 ] || exit 1
-echo "abi: both libraries and both DLLs match the baseline under abi/"
+echo "abi: both libraries, both DLLs' exports and their class layouts match the baseline under abi/"

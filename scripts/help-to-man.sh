@@ -1,15 +1,18 @@
 #!/bin/sh
-# help-to-man.sh TOOL NAME SECTION SOURCE OUTPUT
+# help-to-man.sh TOOL NAME SECTION SOURCE OUTPUT [SECTIONS]
 #
 # Writes the manual page of a command-line tool from its own help texts, so that the two never
 # disagree: `TOOL --help` gives NAME, SYNOPSIS, DESCRIPTION and OPTIONS, and `TOOL SUB --help`
 # for every subcommand that `TOOL --help` lists gives one part of COMMANDS. SOURCE is the page's
 # footer (package and version). The help is read as its parser prints it: a summary line, text,
 # "Usage: ...", then groups under a heading line ending in ":", whose lines indented by two
-# spaces are "TERM  DESCRIPTION" items (or lines shown as they stand, such as examples).
+# spaces are "TERM  DESCRIPTION" items (or lines shown as they stand, such as examples). The
+# usage line may name the program by the path it was run as. SECTIONS, a roff file, is appended:
+# the sections that help does not give (EXIT STATUS, ENVIRONMENT, FILES).
 set -eu
-[ $# -eq 5 ] || { echo "usage: help-to-man.sh TOOL NAME SECTION SOURCE OUTPUT" >&2; exit 2; }
-tool=$1 name=$2 section=$3 source=$4 output=$5
+[ $# -eq 5 ] || [ $# -eq 6 ] ||
+    { echo "usage: help-to-man.sh TOOL NAME SECTION SOURCE OUTPUT [SECTIONS]" >&2; exit 2; }
+tool=$1 name=$2 section=$3 source=$4 output=$5 sections=${6:-}
 
 # help_to_roff MODE: the roff of one help text on standard input. MODE "main" makes the page's
 # sections; MODE "sub" makes the body of a subcommand's part, titled by its usage line.
@@ -66,6 +69,7 @@ help_to_roff() {
         for (u = 0; u < n && line[u] !~ /^Usage: /; u++) {}
         if (u == n) { print "help-to-man: no \"Usage:\" line in the help" > "/dev/stderr"; exit 1 }
         usage = substr(line[u], 8)
+        sub(/^[^ ]*\//, "", usage)
         # The groups after the usage line: start and heading of each.
         groups = 0
         for (i = u + 1; i < n; i++)
@@ -118,5 +122,6 @@ tmp="$output.tmp"
             "$tool" "$sub" --help | help_to_roff sub
         done
     fi
+    [ -z "$sections" ] || cat "$sections"
 } >"$tmp"
 mv "$tmp" "$output"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Makes the release packages under build/packages/ with CPack, each from a release build without
 # tests (scripts/shipped-builds.sh):
-#   deb  the Linux .deb: libraries, headers, CMake package, pkg-config files, vok-snap and its
-#        manual page, vok-view; Depends worked out from the binaries by dpkg-shlibdeps;
-#   zip  the 32-bit Windows zip SDK: DLLs, import libraries, headers, CMake package, vok-snap.exe,
-#        the runtime DLLs, the MinGW toolchain file and a README.
+#   deb  the Debian packages, one per install component (cmake/VOKPackaging.cmake): libvokhost1,
+#        libvokimmersivecamerabase1, libvokimmersivecamerabase-dev, libvokimmersivecamerabase-doc,
+#        vok-snap, vok-view; Depends from the binaries (dpkg-shlibdeps); each checked by lintian,
+#        which must report nothing;
+#   zip  the 32-bit Windows zip SDK: DLLs and the GCC runtime DLLs (stripped), import libraries,
+#        headers, CMake package, vok-snap.exe, the third-party notices (licenses/), the API
+#        reference and guides (docs/), the MinGW toolchain file and a README.
 # Usage: scripts/package.sh [deb] [zip]     (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,20 +24,34 @@ for kind in "${kinds[@]}"; do
     deb)
         vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_PACKAGING_PACKAGES[@]}"
         vok_build_shipped_linux
-        cpack --config "$VOK_SHIPPED_LINUX/CPackConfig.cmake" -B "$out" >/dev/null
-        deb=$(ls -t "$out"/*.deb | head -n 1)
-        echo "$deb"
-        dpkg-deb --field "$deb" Package Version Architecture Depends | sed 's/^/  /'
-        dpkg-deb --contents "$deb" | awk '{print "  " $6 ($7 ? " " $7 " " $8 : "")}'
+        rm -f "$out"/*.deb
+        vok_shipped_step "$out/cpack-deb" "making the Debian packages" \
+            cpack --config "$VOK_SHIPPED_LINUX/CPackConfig.cmake" -B "$out"
+        for deb in "$out"/*.deb; do
+            echo "$deb"
+            dpkg-deb --field "$deb" Package Version Architecture Depends | sed 's/^/  /'
+            dpkg-deb --contents "$deb" | awk '$6 !~ /\/$/ && $6 !~ /\/html\/./ {
+                print "  " $6 ($7 ? " " $7 " " $8 : "")}'
+        done
+        # lintian's own words on running as root are no finding.
+        findings=$(lintian --tag-display-limit 0 "$out"/*.deb 2>&1 | grep -v '^running with root privileges' || true)
+        if [ -n "$findings" ]; then
+            echo "$findings" >&2
+            echo "package.sh: lintian reports the above" >&2
+            exit 1
+        fi
+        echo "lintian: nothing to report on $(ls "$out"/*.deb | wc -l) packages"
         ;;
     zip)
         vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_PACKAGING_PACKAGES[@]}" \
             g++-mingw-w64-i686
         vok_build_shipped_windows
-        cpack --config "$VOK_SHIPPED_WINDOWS/CPackConfig.cmake" -B "$out" >/dev/null
-        zip=$(ls -t "$out"/*.zip | head -n 1)
+        rm -f "$out"/*.zip
+        vok_shipped_step "$out/cpack-zip" "making the zip SDK" \
+            cpack --config "$VOK_SHIPPED_WINDOWS/CPackConfig.cmake" -B "$out"
+        zip=$(ls "$out"/*.zip)
         echo "$zip"
-        cmake -E tar tf "$zip" | sort | sed 's/^/  /'
+        cmake -E tar tf "$zip" | grep -v '/docs/html/.' | sort | sed 's/^/  /'
         ;;
     *)
         echo "package.sh: unknown package '$kind' (deb or zip)" >&2

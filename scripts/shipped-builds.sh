@@ -1,20 +1,42 @@
 # Sourced by package.sh and abi.sh: the builds that are packaged and whose ABI is recorded.
-# Release builds without tests or fuzz targets, so that no test hook is exported; the Linux one
-# installs under /usr (multiarch library folder) and keeps debug information for abidw (CPack
-# strips the packaged files). VOK_JOBS sets the parallel jobs (all cores by default).
+# Release builds without tests or fuzz targets, so that no test hook is exported, with the API
+# reference; the Linux one installs under /usr (multiarch library folder), builds vok-view
+# (OpenSceneGraph required: the package set never depends on the machine) and keeps debug
+# information for abidw (CPack strips the packaged files). VOK_JOBS sets the parallel jobs (all
+# cores by default). Each step's output goes to a log beside the build, shown when it fails.
 VOK_SHIPPED_LINUX=build/shipped-linux
 VOK_SHIPPED_WINDOWS=build/shipped-windows-i686
-VOK_PACKAGING_PACKAGES=(dpkg-dev file doxygen abigail-tools binutils-mingw-w64-i686 pkg-config)
+VOK_PACKAGING_PACKAGES=(dpkg-dev file doxygen abigail-tools binutils-mingw-w64-i686 pkg-config
+    lintian clang)
+
+# vok_shipped_step DIR WHAT COMMAND...: runs COMMAND with its output in DIR.log; on failure shows
+# the end of the log, names the step and stops.
+vok_shipped_step() {
+    local dir=$1 what=$2 log
+    shift 2
+    log="$dir.log"
+    mkdir -p "$(dirname "$log")"
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "shipped build: $what failed in $dir (above: the end of $log)" >&2
+        return 1
+    fi
+}
 
 vok_build_shipped_linux() {
-    cmake -S . -B "$VOK_SHIPPED_LINUX" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
-        -DCMAKE_INSTALL_PREFIX=/usr -DVOK_BUILD_TESTS=OFF -DVOK_BUILD_TOOLS=ON >/dev/null
-    cmake --build "$VOK_SHIPPED_LINUX" -j "${VOK_JOBS:-$(nproc)}" >/dev/null
+    vok_shipped_step "$VOK_SHIPPED_LINUX" "configuring the release build" \
+        cmake -S . -B "$VOK_SHIPPED_LINUX" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
+        -DCMAKE_INSTALL_PREFIX=/usr -DVOK_BUILD_TESTS=OFF -DVOK_BUILD_TOOLS=ON \
+        -DVOK_BUILD_VIEWER=ON -DVOK_BUILD_DOCS=ON
+    vok_shipped_step "$VOK_SHIPPED_LINUX" "building the release build" \
+        cmake --build "$VOK_SHIPPED_LINUX" -j "${VOK_JOBS:-$(nproc)}"
 }
 
 vok_build_shipped_windows() {
-    cmake -S . -B "$VOK_SHIPPED_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    vok_shipped_step "$VOK_SHIPPED_WINDOWS" "configuring the Windows release build" \
+        cmake -S . -B "$VOK_SHIPPED_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i686-w64-mingw32.cmake" \
-        -DVOK_BUILD_TESTS=OFF -DVOK_BUILD_TOOLS=ON >/dev/null
-    cmake --build "$VOK_SHIPPED_WINDOWS" -j "${VOK_JOBS:-$(nproc)}" >/dev/null
+        -DVOK_BUILD_TESTS=OFF -DVOK_BUILD_TOOLS=ON -DVOK_BUILD_DOCS=ON
+    vok_shipped_step "$VOK_SHIPPED_WINDOWS" "building the Windows release build" \
+        cmake --build "$VOK_SHIPPED_WINDOWS" -j "${VOK_JOBS:-$(nproc)}"
 }

@@ -1,0 +1,152 @@
+# The install rules, each in the component that one package holds (cmake/VOKPackaging.cmake):
+#   HostRuntime    libVOKHost.so.N (VOKHost.dll and the GCC runtime DLLs on Windows)
+#   Runtime        libVOKImmersiveCameraBase.so.N (VOKImmersiveCameraBase.dll)
+#   Development    headers, the .so links, import or static libraries, CMake package, pkg-config
+#   Tool           vok-snap and its manual page (its install rule is in tools/vok-snap)
+#   Viewer         vok-view and its manual page (tools/vok-view)
+#   Documentation  the API reference (VOK_BUILD_DOCS), the integration guide, the tool's guide
+# Every Linux component also gets its own documentation folder, named after its Debian package:
+# the machine-readable copyright file with every third-party notice, and the changelogs.
+include(${PROJECT_SOURCE_DIR}/cmake/VOKPkgConfig.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/VOKManPage.cmake)
+
+# The Debian package of each component. A library's is named after its SONAME (lower case, a
+# hyphen before the version when the name ends in a digit).
+function(vok_debian_library_package target out)
+  string(TOLOWER "lib${target}" name)
+  if(name MATCHES "[0-9]$")
+    string(APPEND name "-")
+  endif()
+  set(${out} "${name}${PROJECT_VERSION_MAJOR}" PARENT_SCOPE)
+endfunction()
+vok_debian_library_package(VOKHost VOK_PACKAGE_HostRuntime)
+vok_debian_library_package(VOKImmersiveCameraBase VOK_PACKAGE_Runtime)
+set(VOK_PACKAGE_Development libvokimmersivecamerabase-dev)
+set(VOK_PACKAGE_Documentation libvokimmersivecamerabase-doc)
+set(VOK_PACKAGE_Tool vok-snap)
+set(VOK_PACKAGE_Viewer vok-view)
+set(VOK_COMPONENTS HostRuntime Runtime Development Documentation Tool Viewer)
+
+# The libraries: the runtime file in its library's component; the .so link, import library and
+# static library in Development.
+vok_library_runpath(VOKHost VOKImmersiveCameraBase)
+foreach(pair IN ITEMS "VOKHost;HostRuntime" "VOKImmersiveCameraBase;Runtime")
+  list(GET pair 0 target)
+  list(GET pair 1 component)
+  install(TARGETS ${target} EXPORT VOKImmersiveCameraBaseTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
+      NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+endforeach()
+if(MINGW)
+  # Installed stripped: CPack strips only our own targets, and the compiler's libstdc++-6.dll
+  # carries its debug information (21.5 MB, 3.9 MB stripped).
+  set(stripped_dir ${PROJECT_BINARY_DIR}/runtime-dlls)
+  file(MAKE_DIRECTORY ${stripped_dir})
+  set(stripped)
+  foreach(dll IN LISTS VOK_MINGW_RUNTIME_DLLS)
+    get_filename_component(name ${dll} NAME)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped_dir}/${name} ${dll}
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${CMAKE_STRIP} could not strip ${dll}")
+    endif()
+    list(APPEND stripped ${stripped_dir}/${name})
+  endforeach()
+  install(FILES ${stripped} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT HostRuntime)
+endif()
+
+# Development.
+install(DIRECTORY host/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONENT Development
+  FILES_MATCHING PATTERN "*.h" PATTERN detail EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/export/VOKHostExport.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONENT Development)
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKImmersiveCameraBase
+  COMPONENT Development FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_BINARY_DIR}/export/VOKImmersiveCameraBaseExport.h
+  ${PROJECT_BINARY_DIR}/export/VOKImmersiveCameraBaseVersion.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKImmersiveCameraBase COMPONENT Development)
+set(VOK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VOKImmersiveCameraBase)
+vok_install_pkg_config(VOKHost
+  "Host framework stand-ins for VOKImmersiveCameraBase: math, matrices, base object, string, settings repository, viewer")
+vok_install_pkg_config(VOKImmersiveCameraBase "${PROJECT_DESCRIPTION}" REQUIRES VOKHost)
+install(EXPORT VOKImmersiveCameraBaseTargets NAMESPACE VOK:: DESTINATION ${VOK_CMAKE_DIR}
+  COMPONENT Development)
+configure_package_config_file(cmake/VOKImmersiveCameraBaseConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfig.cmake INSTALL_DESTINATION ${VOK_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfig.cmake
+  ${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfigVersion.cmake DESTINATION ${VOK_CMAKE_DIR}
+  COMPONENT Development)
+# The installed headers that include toml++ (the development package then depends on it).
+file(GLOB vok_installed_host_headers ${PROJECT_SOURCE_DIR}/host/*.h)
+set(VOK_HEADERS_INCLUDE_TOMLPP OFF)
+foreach(header IN LISTS vok_installed_host_headers)
+  file(STRINGS ${header} includes REGEX "^#include <toml\\+\\+/")
+  if(includes)
+    set(VOK_HEADERS_INCLUDE_TOMLPP ON)
+  endif()
+endforeach()
+
+# The manual pages, from the programs' own --help and the sections their help cannot give.
+vok_add_man_page(vok-snap 1 Tool ${PROJECT_SOURCE_DIR}/docs/man/vok-snap.sections.1)
+vok_add_man_page(vok-view 1 Viewer ${PROJECT_SOURCE_DIR}/docs/man/vok-view.sections.1)
+
+# Documentation: the reference, the guide to integrating the library, the tool's guide (its
+# commands and the schema of its --json output).
+if(WIN32)
+  set(VOK_REFERENCE_DIR docs)
+else()
+  set(VOK_REFERENCE_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_Documentation})
+endif()
+if(VOK_BUILD_DOCS)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html DESTINATION ${VOK_REFERENCE_DIR}
+    COMPONENT Documentation)
+endif()
+install(FILES docs/integrating.md DESTINATION ${VOK_REFERENCE_DIR} COMPONENT Documentation)
+install(FILES tools/vok-snap/README.md DESTINATION ${VOK_REFERENCE_DIR} COMPONENT Documentation
+  RENAME vok-snap.md)
+
+# Licence, notices and changelogs.
+if(WIN32)
+  # The SDK: beside its folders, with the notices of everything it ships in licenses/.
+  install(FILES LICENSE CHANGELOG.md DESTINATION . COMPONENT HostRuntime)
+  install(FILES cmake/i686-w64-mingw32.cmake DESTINATION toolchain COMPONENT Development)
+  install(FILES docs/windows-sdk-README.md DESTINATION . RENAME README.md COMPONENT Development)
+  include(${PROJECT_SOURCE_DIR}/cmake/VOKWindowsNotices.cmake)
+else()
+  # changelog.Debian.gz names this version (checked here), changelog.gz is CHANGELOG.md; both
+  # compressed as Debian asks (gzip -9n: no name, no time stamp).
+  set(VOK_DEBIAN_REVISION 1)
+  set(VOK_DEBIAN_VERSION ${PROJECT_VERSION}-${VOK_DEBIAN_REVISION})
+  file(STRINGS packaging/debian/changelog top LIMIT_COUNT 1)
+  if(NOT top MATCHES "^vokimmersivecamerabase \\(${VOK_DEBIAN_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/debian/changelog begins \"${top}\": give it an entry for "
+                        "${VOK_DEBIAN_VERSION} (project version ${PROJECT_VERSION})")
+  endif()
+  find_program(VOK_GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(pair IN ITEMS "packaging/debian/changelog;changelog.Debian.gz" "CHANGELOG.md;changelog.gz")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+      COMMAND sh -c "${VOK_GZIP} -9nc \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/${from}
+              ${PROJECT_BINARY_DIR}/packaging/${to}
+      DEPENDS ${PROJECT_SOURCE_DIR}/${from} VERBATIM)
+    list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/${to})
+  endforeach()
+  add_custom_target(vok-changelogs ALL DEPENDS ${compressed})
+  foreach(component IN LISTS VOK_COMPONENTS)
+    install(FILES packaging/debian/copyright ${compressed}
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_${component}}
+      COMPONENT ${component})
+    install(FILES packaging/debian/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+      RENAME ${VOK_PACKAGE_${component}} COMPONENT ${component})
+  endforeach()
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_Development}
+    COMPONENT Development)
+endif()
