@@ -25,7 +25,7 @@ for kind in "${kinds[@]}"; do
         vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_PACKAGING_PACKAGES[@]}"
         vok_build_shipped_linux
         rm -f "$out"/*.deb
-        vok_shipped_step "$out/cpack-deb" "making the Debian packages" \
+        vok_shipped_step build/cpack-deb "making the Debian packages" \
             cpack --config "$VOK_SHIPPED_LINUX/CPackConfig.cmake" -B "$out"
         for deb in "$out"/*.deb; do
             echo "$deb"
@@ -47,7 +47,7 @@ for kind in "${kinds[@]}"; do
             g++-mingw-w64-i686
         vok_build_shipped_windows
         rm -f "$out"/*.zip
-        vok_shipped_step "$out/cpack-zip" "making the zip SDK" \
+        vok_shipped_step build/cpack-zip "making the zip SDK" \
             cpack --config "$VOK_SHIPPED_WINDOWS/CPackConfig.cmake" -B "$out"
         zip=$(ls "$out"/*.zip)
         echo "$zip"
