@@ -2,7 +2,7 @@
 # one of the libraries, installed beside it. The library's headers are under
 # <includedir>/TARGET. The paths are relative to the file itself (${pcfiledir}), so the file is
 # right wherever the tree is installed: a --prefix given at install time, a package, an unzipped
-# SDK.
+# SDK. For a static build the file also defines what the headers need to know it.
 function(vok_install_pkg_config target description)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REQUIRES")
   set(pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -18,6 +18,13 @@ function(vok_install_pkg_config target description)
     set(vok_pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
   endif()
   set(vok_pc_name ${target})
+  # A static library's callers see its export macros empty, as the CMake package's targets say.
+  set(vok_pc_cflags)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    string(TOUPPER ${target} upper)
+    set(vok_pc_cflags " -D${upper}_STATIC_DEFINE")
+  endif()
   set(vok_pc_description ${description})
   if(arg_REQUIRES)
     list(JOIN arg_REQUIRES " " vok_pc_requires)

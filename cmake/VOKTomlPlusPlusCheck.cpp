@@ -11,12 +11,12 @@
 
 int main() {
     const std::string_view broken[] = {
-        "a = 1\n[(x]\n",            // the invariant
-        "\xCC\xA6",                 // U+0326
-        "caf\xC3\xA9 = 1\n",        // U+00E9
-        "a = 1\xC2\xA7\n",          // U+00A7
-        "a = 1\n\xE3\x80\x81\n",    // U+3001
-        "a = [1,\xEF\xBB\xBE]\n",   // U+FEFE
+        "a = 1\n[(x]\n",           // the invariant
+        "\xCC\xA6",                // U+0326
+        "caf\xC3\xA9 = 1\n",       // U+00E9
+        "a = 1\xC2\xA7\n",         // U+00A7
+        "a = 1\n\xE3\x80\x81\n",   // U+3001
+        "a = [1,\xEF\xBB\xBE]\n",  // U+FEFE
         "a = \"\"\"\\\xC2\xA7\"\"\"\n",
     };
     int failures = 0;
