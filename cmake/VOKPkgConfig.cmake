@@ -32,5 +32,6 @@ function(vok_install_pkg_config target description)
   endif()
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VOKPkgConfig.pc.in
     ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc DESTINATION ${pcdir})
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${target}.pc DESTINATION ${pcdir}
+    COMPONENT Development)
 endfunction()

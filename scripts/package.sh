@@ -24,6 +24,15 @@ for kind in "${kinds[@]}"; do
     deb)
         vok_require_packages "${VOK_BUILD_PACKAGES[@]}" "${VOK_PACKAGING_PACKAGES[@]}"
         vok_build_shipped_linux
+        # Every install rule names its component: a rule without one would be in no package.
+        stray=$(mktemp -d)
+        cmake --install "$VOK_SHIPPED_LINUX" --component Unspecified --prefix "$stray" >/dev/null
+        if [ -n "$(find "$stray" -type f)" ]; then
+            find "$stray" -type f | sed "s|^$stray/|  |" >&2
+            echo "package.sh: install rules without a component (in no package): above" >&2
+            exit 1
+        fi
+        rm -rf "$stray"
         rm -f "$out"/*.deb
         vok_shipped_step build/cpack-deb "making the Debian packages" \
             cpack --config "$VOK_SHIPPED_LINUX/CPackConfig.cmake" -B "$out"
