@@ -79,10 +79,12 @@ set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_ARCHITECTURE all)
 
 # A package built against a library depends on its package at this version or later (shlibs);
 # ldconfig runs once per dpkg run through its trigger, never from a maintainer script. CPack
-# writes a postinst and a postrm calling ldconfig unless the control files name their own; the
-# names given here are never created, so neither script is packaged.
+# writes a postinst and a postrm calling ldconfig into every package whose files it gives to
+# dpkg-shlibdeps, so the libraries' packages take their Depends from dpkg-shlibdeps run on each
+# library when it is built, read back at packaging time (cmake/VOKPackagingDepends.cmake).
 set(vok_at_least ">= ${CPACK_DEBIAN_PACKAGE_VERSION}")
 set(vok_control ${PROJECT_BINARY_DIR}/packaging/control)
+find_program(VOK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 foreach(pair IN ITEMS "VOKHost;HostRuntime" "VOKImmersiveCameraBase;Runtime")
   list(GET pair 0 target)
   list(GET pair 1 component)
@@ -91,9 +93,21 @@ foreach(pair IN ITEMS "VOKHost;HostRuntime" "VOKImmersiveCameraBase;Runtime")
     "lib${target} ${PROJECT_VERSION_MAJOR} ${VOK_PACKAGE_${component}} (${vok_at_least})\n")
   file(WRITE ${vok_control}/${component}/triggers "activate-noawait ldconfig\n")
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA
-    ${vok_control}/${component}/shlibs ${vok_control}/${component}/triggers
-    ${vok_control}/${component}/none/postinst ${vok_control}/${component}/none/postrm)
+    ${vok_control}/${component}/shlibs ${vok_control}/${component}/triggers)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SHLIBDEPS OFF)
+  if(VOK_DPKG_SHLIBDEPS AND VOK_LIBRARY_TYPE STREQUAL "SHARED")
+    # dpkg-shlibdeps reads debian/control of its working directory: an empty one of its own.
+    file(WRITE ${vok_control}/${component}/shlibdeps/debian/control "")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${VOK_DPKG_SHLIBDEPS} -O --ignore-missing-info -l${PROJECT_BINARY_DIR}/lib
+              $<TARGET_FILE:${target}> > ${vok_control}/${component}/depends
+      WORKING_DIRECTORY ${vok_control}/${component}/shlibdeps
+      VERBATIM)
+  endif()
 endforeach()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/VOKPackagingDepends.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/VOKPackagingDepends.cmake.in
+  ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${VOK_PACKAGE_HostRuntime} (${vok_at_least})")
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS
   "${VOK_PACKAGE_Runtime} (${vok_at_least}), ${VOK_PACKAGE_HostRuntime} (${vok_at_least})")
