@@ -96,12 +96,18 @@ foreach(pair IN ITEMS "VOKHost;HostRuntime" "VOKImmersiveCameraBase;Runtime")
     ${vok_control}/${component}/shlibs ${vok_control}/${component}/triggers)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SHLIBDEPS OFF)
   if(VOK_DPKG_SHLIBDEPS AND VOK_LIBRARY_TYPE STREQUAL "SHARED")
-    # dpkg-shlibdeps reads debian/control of its working directory: an empty one of its own.
-    file(WRITE ${vok_control}/${component}/shlibdeps/debian/control "")
+    # dpkg-shlibdeps reads debian/control of its working directory (an empty one of its own) and
+    # looks at a binary inside a package's folder (one that holds DEBIAN/).
+    set(work ${vok_control}/${component}/shlibdeps)
+    file(WRITE ${work}/debian/control "")
+    file(MAKE_DIRECTORY ${work}/debian/${VOK_PACKAGE_${component}}/DEBIAN)
     add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
+              ${work}/debian/${VOK_PACKAGE_${component}}/$<TARGET_FILE_NAME:${target}>
       COMMAND ${VOK_DPKG_SHLIBDEPS} -O --ignore-missing-info -l${PROJECT_BINARY_DIR}/lib
-              $<TARGET_FILE:${target}> > ${vok_control}/${component}/depends
-      WORKING_DIRECTORY ${vok_control}/${component}/shlibdeps
+              debian/${VOK_PACKAGE_${component}}/$<TARGET_FILE_NAME:${target}>
+              > ${vok_control}/${component}/depends
+      WORKING_DIRECTORY ${work}
       VERBATIM)
   endif()
 endforeach()
