@@ -15,7 +15,9 @@
 /// - the focus distance geometrically, start x (end / start)^s.
 /// At t = 0 the viewpoint is given exactly the recorded start, at t = 1 exactly what the restore
 /// left (the same floats, through the same setters); a viewpoint that keeps what it is given
-/// therefore reads back bit for bit the start and the restore's result.
+/// therefore reads back bit for bit the start and the restore's result. A viewpoint that
+/// renormalises what it is given, as the host stand-in's does, may round those values once more
+/// (by a float ulp or so), as it would for any caller that gives it back what it reported.
 ///
 /// A projection direction equal to the view direction is taken as following it: that state is
 /// given back with ResetProjectionDirection, any other with SetProjectionDirectionAs.
@@ -23,8 +25,9 @@
 /// Usable states: every value finite, view and up unit and perpendicular (within 1e-4), focus
 /// above 0, and a projection direction of unit length that points into the screen's side
 /// (projection . view above 1e-4). Statuses, as elsewhere in the library: S_OK, E_INVALIDARG,
-/// E_FAIL; nothing is thrown by the flight itself (a host's exception passes through, the flight
-/// then keeps what it held). Uses the standard library only; one thread, like the manager.
+/// E_FAIL; nothing is thrown by the flight itself. A host's exception passes through: the flight
+/// then keeps what it held, and the viewpoint holds whatever the calls made so far left. Uses the
+/// standard library only; one thread, like the manager.
 
 #include "VOK3DViewer.h"
 #include "VOKImmersiveCameraBaseExport.h"
@@ -49,8 +52,10 @@ public:
     VOKImmersiveSnapFlight();
 
     /// Records the viewer's main viewpoint as the start, restores snap under filter with the
-    /// manager (VOKImmersiveSnapManager::GetInstance), reads the end, and gives the start back to
-    /// the viewpoint. viewer is used only during the call.
+    /// manager (VOKImmersiveSnapManager::GetInstance, which builds and scans it on first use),
+    /// reads the end, and gives the start back to the viewpoint. The head's scale for the
+    /// distance is asked of the manager's tracking services. viewer is used only during the
+    /// call; snap and filter are only read.
     /// - E_INVALIDARG: snap, filter or viewer null, or a snap field not finite; nothing called.
     /// - E_FAIL: the start is not usable (only getters called), no manager could be had, or the
     ///   restore failed (its status is returned; it left the viewpoint as it was); or the end is
