@@ -380,6 +380,28 @@ TEST_F(SnapFlightTest, EqualStartAndEndMakeAnEmptyFlight) {
     EXPECT_FALSE(viewer.keeping.ProjectionSetApart());
 }
 
+// A restore begun during a flight starts where the view is: its start is the frame shown, its end
+// what the restore gives from there.
+TEST_F(SnapFlightTest, AFlightBegunDuringAFlightStartsWhereTheViewIs) {
+    StateMaker maker(11);
+    for (int i = 0; i < 40; ++i) {
+        FlightCase first = RandomCase(maker, 3.0), second = RandomCase(maker, 3.0);
+        second.tracked = first.tracked, second.head = first.head, second.scale = first.scale;
+        FlightViewer viewer;
+        first.start.Give(viewer.Viewpoint());
+        viewer.Track(Manager().GetTrackingServices(), first.head, first.scale, first.tracked);
+        TypeFilter filter(first.type), next(second.type);
+        VOKImmersiveSnapFlight flight;
+        ASSERT_EQ(flight.Begin(&first.snap, &filter, &viewer.viewer), S_OK) << i;
+        ASSERT_EQ(flight.SetViewpointAt(&viewer.viewer, maker.Uniform(0.1, 0.9)), S_OK);
+        const FlightState shown = FlightState::Read(viewer.Viewpoint());
+
+        second.start = shown;
+        second.start.apart = !voktest::SameBits(shown.projection, shown.view);
+        ASSERT_TRUE(Fly(second)) << "case " << i;
+    }
+}
+
 // Unusable starts and ends, bad snaps, restores that fail: a status, the viewpoint as it was and
 // the flight as it was (here: a good flight begun before).
 TEST_F(SnapFlightTest, UnusableStatesAreRefusedWithTheViewpointUntouched) {

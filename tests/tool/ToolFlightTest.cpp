@@ -92,5 +92,20 @@ TEST_F(VokSnapTool, AFrameCountOutsideTwoToTenThousandIsBadInput) {
     EXPECT_EQ(before, Bytes(SettingsFile()));
 }
 
+TEST_F(VokSnapTool, AViewerStateNoFlightCanStartAtFailsTheFlight) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "desk"}).status);
+    // The viewpoint restore takes any projection; a flight cannot start from one that lies in
+    // the screen plane.
+    const std::vector<std::string> inPlane{"restore",      "1",     "--filter", "viewpoint",
+                                           "--projection", "1,0,0", "--fly",    "3"};
+    const Outcome run = Tool(inPlane);
+    EXPECT_EQ(1, run.status) << run;
+    ASSERT_EQ(1u, run.ErrLines().size()) << run;
+    EXPECT_NE(std::string::npos, run.err.find("cannot be flown")) << run;
+    EXPECT_NE(std::string::npos, run.err.find("E_FAIL")) << run;
+    // Without --fly the same restore succeeds.
+    EXPECT_EQ(0, Tool(std::vector<std::string>(inPlane.begin(), inPlane.end() - 2)).status);
+}
+
 }  // namespace
 }  // namespace voktest
