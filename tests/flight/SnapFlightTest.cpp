@@ -210,8 +210,6 @@ TEST_F(SnapFlightTest, RandomFlightsEndExactlyAndMoveInBoundedSteps) {
 // Frames whose quaternions take every pivot, half turns within a hair, far eyes, extreme focus
 // ratios and scales.
 TEST_F(SnapFlightTest, ExtremeStatesKeepTheContract) {
-    StateMaker maker(7);
-    const VOK4x4Matrix still({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0});
     struct Extreme {
         const char* name;
         VOKMathDirectionf view, up, endView, endUp;
@@ -309,7 +307,6 @@ TEST_F(SnapFlightTest, ExtremeStatesKeepTheContract) {
         c.tracked = true, c.type = 0;
         EXPECT_TRUE(Fly(c)) << c.name << ", screen in model, tracked";
     }
-    (void)maker, (void)still;
 }
 
 TEST_F(SnapFlightTest, AHalfTurnTakesADefinedPath) {
@@ -405,7 +402,6 @@ TEST_F(SnapFlightTest, AFlightBegunDuringAFlightStartsWhereTheViewIs) {
 // Unusable starts and ends, bad snaps, restores that fail: a status, the viewpoint as it was and
 // the flight as it was (here: a good flight begun before).
 TEST_F(SnapFlightTest, UnusableStatesAreRefusedWithTheViewpointUntouched) {
-    const float inf = std::numeric_limits<float>::infinity(), nan = float(kNaN);
     FlightState good;
     good.eye = {0, -2, 1.7f}, good.view = {0, 1, 0}, good.up = {0, 0, 1}, good.focus = 2;
     good.projection = good.view;
@@ -482,7 +478,6 @@ TEST_F(SnapFlightTest, UnusableStatesAreRefusedWithTheViewpointUntouched) {
          },
          true},
     };
-    (void)inf, (void)nan;
     for (const Refusal& r : refusals) {
         FlightViewer viewer;
         good.Give(viewer.Viewpoint());
