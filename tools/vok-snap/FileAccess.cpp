@@ -76,6 +76,16 @@ std::string KindOf(mode_t mode) {
     return "is a device, not a regular file";
 }
 
+// Why file could not be opened, as words: a link that leads nowhere is named as one.
+std::string OpenProblem(const std::filesystem::path& file, int error) {
+    struct stat status {};
+    const bool link = lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (error == ELOOP) return "is a symbolic link in a loop of links";
+    if (error == ENOENT)
+        return link ? "is a symbolic link to a file that does not exist" : "no such file";
+    return std::strerror(error);
+}
+
 // Up to limit + 1 bytes from fd; nothing (why) when reading fails.
 std::optional<std::string> ReadAll(int fd, std::uintmax_t limit, std::string& why) {
     std::string bytes;
@@ -156,7 +166,7 @@ std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::u
                                        std::string& why) {
     const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = errno == ENOENT ? "no such file" : std::strerror(errno);
+        why = OpenProblem(file, errno);
         return std::nullopt;
     }
     struct stat status {};
@@ -201,7 +211,7 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput) {
         standard ? ReadStandardInput(kMaxFileBytes, why)
                  : ReadRegular(platform::PathFromUtf8(file), kMaxFileBytes, why);
     if (bytes) return *bytes;
-    const std::string name = standard ? "standard input" : text::OneLine(file);
+    const std::string name = standard ? "standard input" : text::Path(file);
     throw BadInput(why.rfind("is ", 0) == 0 ? name + " " + why
                                             : "cannot read " + name + ": " + why);
 }
@@ -218,9 +228,9 @@ void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsS
         case Written::Yes:
             return;
         case Written::CannotOpen:
-            throw BadInput("cannot write " + text::OneLine(file) + ": " + why);
+            throw BadInput("cannot write " + text::Path(file) + ": " + why);
         case Written::Failed:
-            throw ToolError(kExitFailure, "writing " + text::OneLine(file) + " failed: " + why);
+            throw ToolError(kExitFailure, "writing " + text::Path(file) + " failed: " + why);
     }
 }
 

@@ -7,6 +7,32 @@
 #include "ToolError.h"
 #include "VOKImmersiveSnapLayout.h"
 
+namespace {
+// What stands in the way of the directory: the first part of its path that is there, from the
+// whole path up, must be a directory or a link to one. Empty when nothing does.
+std::string InTheWay(const std::filesystem::path& directory) {
+    namespace fs = std::filesystem;
+    for (fs::path part = directory; !part.empty(); part = part.parent_path()) {
+        std::error_code error;
+        const fs::file_status itself = fs::symlink_status(part, error);
+        if (fs::exists(itself)) {
+            const fs::file_status target = fs::status(part, error);
+            std::string why;
+            if (error == std::errc::too_many_symbolic_link_levels)
+                why = "is a symbolic link in a loop of links";
+            else if (fs::is_symlink(itself) && !fs::exists(target))
+                why = "is a symbolic link to a directory that does not exist";
+            else if (!fs::is_directory(target))
+                why = "is not a directory";
+            if (why.empty() || part == directory) return why;
+            return "is in " + text::Path(platform::PathToUtf8(part)) + ", which " + why;
+        }
+        if (part == part.parent_path()) break;
+    }
+    return {};
+}
+}  // namespace
+
 SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     // The repository says where it keeps its files, from the directory given or its default, so
     // that the tool names and guards the file the library uses.
@@ -16,10 +42,8 @@ SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     if (own.empty())
         throw BadInput("no settings directory: give --settings-dir or set VOK_SETTINGS_DIR");
     const std::filesystem::path directory = platform::PathFromUtf8(own);
-    std::error_code error;
-    if (std::filesystem::exists(directory, error) &&
-        !std::filesystem::is_directory(directory, error))
-        throw BadInput("settings directory " + text::OneLine(own) + " is not a directory");
+    const std::string why = InTheWay(directory);
+    if (!why.empty()) throw BadInput("settings directory " + text::Path(own) + " " + why);
     return SettingsLocation(directory);
 }
 
@@ -75,10 +99,10 @@ bool SettingsLocation::IsOwnFile(const fs::path& path) const {
 
 void SettingsLocation::RefuseAsOutput(const std::string& output) const {
     if (IsOwnFile(platform::PathFromUtf8(output)))
-        throw BadInput(text::OneLine(output) +
+        throw BadInput(text::Path(output) +
                        " would overwrite the settings file itself, its lock or a temporary file "
                        "of a save (" +
-                       text::OneLine(FileText()) + "); write to another file");
+                       text::Path(FileText()) + "); write to another file");
 }
 
 VOKSettingRepository& SettingsLocation::Open() const {
