@@ -186,5 +186,49 @@ TEST_F(VokSnapTool, ANameOrCommentThatIsNotUtf8IsRefusedNamingTheOption) {
 #endif
 }
 
+// An argument that is not well-formed text is refused, never altered into another name or path:
+// a lone surrogate on the Windows wide command line (the test passes it as WTF-8 bytes, which
+// are not UTF-8 on Linux either).
+TEST_F(VokSnapTool, AnArgumentThatIsNotWellFormedTextIsBadInput) {
+    ASSERT_EQ(0, Tool({"save", "2", "--name", "kept"}).status);
+    const std::optional<std::string> before = Bytes(SettingsFile());
+    const std::string lone = "a\xED\xA0\x80z";  // U+D800 alone
+#ifdef _WIN32
+    const char* said = "argument 4 is not well-formed UTF-16 (it holds a lone surrogate)";
+#else
+    const char* said = "--name: is not UTF-8 text";
+#endif
+    const Outcome name = Tool({"save", "1", "--name", lone});
+    EXPECT_EQ(2, name.status) << name;
+    ASSERT_EQ(1u, name.ErrLines().size()) << name;
+    EXPECT_NE(std::string::npos, name.err.find(said)) << name;
+    EXPECT_EQ(before, Bytes(SettingsFile()));
+#ifdef _WIN32
+    // A settings folder so named is neither created nor replaced by another.
+    const Outcome dir =
+        Bare({"save", "1", "--name", "a", "--settings-dir", work_.u8string() + "\\room" + lone});
+    EXPECT_EQ(2, dir.status) << dir;
+    EXPECT_NE(std::string::npos, dir.err.find("not well-formed UTF-16")) << dir;
+    for (const auto& entry : fs::directory_iterator(work_))
+        EXPECT_EQ(std::string::npos, entry.path().u8string().find("room"))
+            << entry.path().u8string();
+#endif
+}
+
+// Options begin with "-" on every system: a path that begins with "/" is a path, on Windows too.
+TEST_F(VokSnapTool, APathThatBeginsWithASlashIsAPath) {
+    ASSERT_EQ(0, Tool({"save", "2", "--name", "kept"}).status);
+    const std::string missing = "/vok-snap-no-such-folder-" + work_.filename().u8string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", missing + "/x.txt"},
+          {"draw", "2", "--svg", missing + "/x.svg"}}) {
+        SCOPED_TRACE(args[0]);
+        const Outcome run = Tool(args);
+        EXPECT_EQ(2, run.status) << run;
+        ASSERT_EQ(1u, run.ErrLines().size()) << run;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write " + missing)) << run;
+    }
+}
+
 }  // namespace
 }  // namespace voktest

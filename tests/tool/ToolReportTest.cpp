@@ -136,6 +136,20 @@ TEST_F(VokSnapTool, ListShowsDamageAndKeepsItsColumnsApart) {
     EXPECT_EQ(list.Line("   1").find("after"), header.find("comment")) << list;
 }
 
+// export writes the same bytes to a file and to standard output (no CR LF on Windows).
+TEST_F(VokSnapTool, ExportWritesTheSameBytesToAFileAndToStandardOutput) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "one", "--comment", "two"}).status);
+    ASSERT_EQ(0, Tool({"export", Path("file.toml")}).status);
+    const fs::path piped = work_ / "piped.toml";
+    const Outcome run = Bare({"export", "-", "--settings-dir", settings_.u8string()}, {},
+                             ChildProcess::Stream::ToFile(piped));
+    ASSERT_EQ(0, run.status) << run;
+    const std::optional<std::string> file = Bytes(work_ / "file.toml");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::string::npos, file->find('\r'));
+    EXPECT_EQ(file, Bytes(piped));
+}
+
 // export writes only what import takes back; whatever it leaves out it names on standard error.
 TEST_F(VokSnapTool, ExportLeavesOutWhatImportWouldRefuseAndSaysSo) {
     for (const char* slot : {"1", "2", "3"})
