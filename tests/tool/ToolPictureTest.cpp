@@ -68,5 +68,16 @@ TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {
     EXPECT_NE(std::string::npos, full.err.find("three free slots")) << full;
 }
 
+// A picture that could not be written is known before the tour saves a snap: nothing is left.
+TEST_F(VokSnapTool, TheTourRefusesAPicturePathItCannotWriteBeforeItSaves) {
+    fs::create_directories(work_ / "folder");
+    const Outcome tour = Tool({"tour", "--svg", Path("folder")});
+    EXPECT_EQ(2, tour.status) << tour;
+    ASSERT_EQ(1u, tour.ErrLines().size()) << tour;
+    EXPECT_NE(std::string::npos, tour.err.find("cannot write")) << tour;
+    EXPECT_TRUE(tour.out.empty()) << tour;
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
 }  // namespace
 }  // namespace voktest

@@ -25,6 +25,10 @@
 
 namespace files {
 namespace {
+// How a write reaches a file: a new file renamed over it (target: the file, or where its link
+// leads), straight into it (a FIFO or device on Linux), or not at all (why).
+enum class Way { Replace, InPlace, Refused };
+
 // A new file beside target, written before it is renamed over target:
 // <target>.vok-snap-<process>-<n>.
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
@@ -179,39 +183,46 @@ std::optional<std::string> ReadStandardInput(std::uintmax_t limit, std::string& 
     return ReadAll(GetStdHandle(STD_INPUT_HANDLE), limit, why);
 }
 
-Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
+namespace {
+Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target, std::string& why) {
     if (const std::optional<std::string> device = DeviceName(file)) {
         why = "is the Windows device " + *device + ", not a file";
-        return Written::CannotOpen;
+        return Way::Refused;
     }
     // An existing file is replaced where it truly is (through a link, a short name, another
     // drive letter); it must be a file on a disk.
-    std::filesystem::path target = file;
+    target = file;
     const DWORD attributes = GetFileAttributesW(file.wstring().c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            why = "is a folder";
-            return Written::CannotOpen;
-        }
-        // A rename could replace it, but its owner has said it is not to be written.
-        if (attributes & FILE_ATTRIBUTE_READONLY) {
-            why = "is read-only (its read-only attribute is set)";
-            return Written::CannotOpen;
-        }
-        const HANDLE handle = CreateFileW(file.wstring().c_str(), FILE_READ_ATTRIBUTES,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
-            CloseHandle(handle);
-            if (!disk) {
-                why = "is a device, not a file";
-                return Written::CannotOpen;
-            }
-        }
-        if (const std::optional<std::filesystem::path> final = platform::FinalPath(file))
-            target = *final;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Way::Replace;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        why = "is a folder";
+        return Way::Refused;
     }
+    // A rename could replace it, but its owner has said it is not to be written.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        why = "is read-only (its read-only attribute is set)";
+        return Way::Refused;
+    }
+    const HANDLE handle = CreateFileW(file.wstring().c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+        CloseHandle(handle);
+        if (!disk) {
+            why = "is a device, not a file";
+            return Way::Refused;
+        }
+    }
+    if (const std::optional<std::filesystem::path> final = platform::FinalPath(file))
+        target = *final;
+    return Way::Replace;
+}
+}  // namespace
+
+Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
+    std::filesystem::path target;
+    if (WayToWrite(file, target, why) == Way::Refused) return Written::CannotOpen;
     const std::wstring temporary = TemporaryName(target).wstring();
     HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -289,38 +300,53 @@ Written WriteInPlace(const std::filesystem::path& file, const std::string& bytes
     if (wrote && !closed) why = std::strerror(errno);
     return wrote && closed ? Written::Yes : Written::Failed;
 }
-}  // namespace
 
-Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
-    std::filesystem::path target = file;
+Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target, std::string& why) {
+    target = file;
     struct stat status {};
-    const bool exists = stat(file.c_str(), &status) == 0;
-    if (exists) {
+    if (stat(file.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
             why = "is a directory";
-            return Written::CannotOpen;
+            return Way::Refused;
         }
-        if (!S_ISREG(status.st_mode)) return WriteInPlace(file, bytes, why);
+        if (!S_ISREG(status.st_mode)) return Way::InPlace;
         // A rename could replace it, but its permissions say it is not to be written.
         if (access(file.c_str(), W_OK) != 0) {
             why = errno == EACCES || errno == EROFS
                       ? "is read-only: " + std::string(std::strerror(errno))
                       : std::strerror(errno);
-            return Written::CannotOpen;
+            return Way::Refused;
         }
         // A link stays a link: its target is replaced.
         if (const std::optional<std::filesystem::path> final = platform::FinalPath(file))
             target = *final;
-    } else if (errno != ENOENT) {
-        why = OpenProblem(file, errno);
-        return Written::CannotOpen;
-    } else {
-        struct stat link {};
-        if (lstat(file.c_str(), &link) == 0) {
-            why = OpenProblem(file, ENOENT);  // a link to nothing
-            return Written::CannotOpen;
-        }
+        return Way::Replace;
     }
+    if (errno != ENOENT) {
+        why = OpenProblem(file, errno);
+        return Way::Refused;
+    }
+    struct stat link {};
+    if (lstat(file.c_str(), &link) == 0) {
+        why = OpenProblem(file, ENOENT);  // a link to nothing
+        return Way::Refused;
+    }
+    return Way::Replace;
+}
+}  // namespace
+
+Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
+    std::filesystem::path target;
+    switch (WayToWrite(file, target, why)) {
+        case Way::Refused:
+            return Written::CannotOpen;
+        case Way::InPlace:
+            return WriteInPlace(file, bytes, why);
+        case Way::Replace:
+            break;
+    }
+    struct stat status {};
+    const bool exists = stat(target.c_str(), &status) == 0;
     const std::filesystem::path temporary = TemporaryName(target);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -363,6 +389,13 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput) {
     const std::string name = standard ? "standard input" : text::Path(file);
     throw BadInput(why.rfind("is ", 0) == 0 ? name + " " + why
                                             : "cannot read " + name + ": " + why);
+}
+
+void RefuseAsOutput(const std::string& file) {
+    std::filesystem::path target;
+    std::string why;
+    if (WayToWrite(platform::PathFromUtf8(file), target, why) == Way::Refused)
+        throw BadInput("cannot write " + text::Path(file) + ": " + why);
 }
 
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput) {

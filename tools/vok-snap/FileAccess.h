@@ -39,6 +39,10 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput);
 // opened is bad input; a write that fails after that is a failure (exit 1).
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
 
+// Throws the bad-input ToolError that WriteOutput would for a file that is no place to write
+// (a directory, a read-only file, a Windows device, a link to nothing), before any work is done.
+void RefuseAsOutput(const std::string& file);
+
 // The whole file; nothing, with why filled ("is a directory", "is a FIFO, not a regular file",
 // "is larger than 4194304 bytes", the system's reason), when it is not a regular file of at most
 // limit bytes or cannot be read.

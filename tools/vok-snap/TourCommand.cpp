@@ -301,6 +301,7 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     Session session(directory);
     const std::string svg = PicturePath(session, options);
     session.Location().RefuseAsOutput(svg);
+    files::RefuseAsOutput(svg);  // before any snap is saved
     const std::vector<int> slots = FreeSlots(session);
     std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
               << "Settings in " << text::Path(session.Location().DirectoryText())
