@@ -16,12 +16,16 @@ endfunction()
 
 run(save 4 --name "A <snap> & \"quotes\"" --comment "x < y" --settings-dir ${WORK}/settings)
 run(draw 4 --svg ${WORK}/snap.svg --settings-dir ${WORK}/settings)
+# A name and a comment with noncharacters (U+FFFE, U+FFFF, U+FDD0, U+10FFFF, U+1FFFE) and a C1
+# control: characters that XML does not carry or discourages.
+run(save 5 --name "non ￾ ￿ ﷐ 􏿿 end" --comment "🿾  next" --settings-dir ${WORK}/settings)
+run(draw 5 --svg ${WORK}/noncharacters.svg --settings-dir ${WORK}/settings)
 run(tour --settings-dir ${WORK}/tour)
-foreach(picture ${WORK}/snap.svg ${WORK}/tour/vok-snap-tour.svg)
+foreach(picture ${WORK}/snap.svg ${WORK}/noncharacters.svg ${WORK}/tour/vok-snap-tour.svg)
   execute_process(COMMAND ${XMLLINT} --noout ${picture} RESULT_VARIABLE status
                   ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${picture} does not parse as XML:\n${err}")
   endif()
 endforeach()
-message(STATUS "both pictures parse as XML")
+message(STATUS "every picture parses as XML")

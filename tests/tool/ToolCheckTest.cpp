@@ -59,6 +59,77 @@ TEST_F(VokSnapTool, CheckNamesEachDamagedSlotOfAFileEditedByHand) {
     }
 }
 
+// Keys of other modules are counted in words that fit the count.
+TEST_F(VokSnapTool, CheckCountsTheKeysOfOtherModules) {
+    fs::create_directories(settings_);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Other = 1\n", "; 1 key of another module kept"},
+        {"Other = 1\nMore = \"x\"\n", "; 2 keys of other modules kept"},
+    };
+    for (const auto& [file, said] : cases) {
+        Write(SettingsFile(), file);
+        const Outcome check = Tool({"check"});
+        EXPECT_EQ(0, check.status) << check;
+        EXPECT_EQ(SettingsFile().u8string() + ": parses" + said, Lines(check.out).at(0)) << check;
+    }
+}
+
+#ifndef _WIN32
+// A settings file or directory that cannot be opened, a link that leads nowhere or round in a
+// loop, is named as such by every command, check included, which exits 2 as list and save do.
+TEST_F(VokSnapTool, ASettingsLinkThatLeadsNowhereIsNamedAndRefusedByEveryCommand) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path settings;
+        const char* said;
+    };
+    const fs::path dangling = work_ / "gone", looping = work_ / "loop";
+    const Case cases[] = {
+        {"a file link to nothing",
+         [&] {
+             fs::create_directories(settings_);
+             fs::create_symlink(work_ / "nothing.toml", SettingsFile());
+         },
+         settings_, "symbolic link to a file that does not exist"},
+        {"a file link in a loop",
+         [&] {
+             fs::create_directories(settings_);
+             fs::create_symlink(settings_ / "other.toml", SettingsFile());
+             fs::create_symlink(SettingsFile(), settings_ / "other.toml");
+         },
+         settings_, "symbolic link in a loop of links"},
+        {"a directory link to nothing",
+         [&] { fs::create_directory_symlink(work_ / "nowhere", dangling); }, dangling,
+         "gone is a symbolic link to a directory that does not exist"},
+        {"a directory inside one", [&] {}, dangling / "sub", "gone/sub is in "},
+        {"a directory link in a loop",
+         [&] {
+             fs::create_directory_symlink(work_ / "loop2", looping);
+             fs::create_directory_symlink(looping, work_ / "loop2");
+         },
+         looping, "loop is a symbolic link in a loop of links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"check"}, {"list"}, {"save", "1", "--name", "a"}}) {
+            SCOPED_TRACE(args[0]);
+            const Outcome run = ToolIn(c.settings, args);
+            EXPECT_EQ(2, run.status) << run;
+            ASSERT_EQ(1u, run.ErrLines().size()) << run;
+            EXPECT_NE(std::string::npos, run.err.find(c.said)) << run;
+            EXPECT_EQ(std::string::npos, run.err.find("Not a directory")) << run;
+        }
+        std::error_code ignored;
+        fs::remove_all(settings_, ignored);
+    }
+    EXPECT_FALSE(fs::exists(work_ / "nothing.toml"));
+    EXPECT_FALSE(fs::exists(work_ / "nowhere"));
+}
+#endif
+
 // Whatever a person writes into an entry, check calls the slot stored exactly when the library
 // loads it, and names the entry when it does not.
 TEST_F(VokSnapTool, CheckAndTheLibraryAgreeOnEveryHandEditedValue) {

@@ -24,7 +24,14 @@ TEST_F(VokSnapTool, BadInputExitsTwoWithOneLineAndLeavesTheSettingsFileAsItWas) 
         {{"save", "1", "--name", "a", "--eye", "1,2"}, "not three numbers"},
         {{"save", "1", "--name", "a", "--view", "1,2,z"}, "not three numbers"},
         {{"restore", "2", "--up", "1,2,3,4"}, "not three numbers"},
-        {{"save", "1", "--name", "a", "--head", "nan,0,0"}, "not three numbers"},
+        {{"save", "1", "--name", "a", "--head", "nan,0,0"}, "'nan' is not a finite number"},
+        // Numbers that no float holds are out of range, not "not a number".
+        {{"save", "1", "--name", "a", "--focus", "1e39"}, "'1e39' is out of range for a float"},
+        {{"save", "1", "--name", "a", "--scale", "1e-50"}, "'1e-50' is out of range for a float"},
+        {{"save", "1", "--name", "a", "--eye", "0,-1e39,0"},
+         "'0,-1e39,0' is not three numbers x,y,z: '-1e39' is out of range for a float"},
+        {{"draw", "2", "--svg", svg, "--screen-size", "2,1e40"}, "'1e40' is out of range"},
+        {{"save", "1", "--name", "a", "--focus", "1e3x"}, "'1e3x' is not a number"},
         {{"save", "1", "--name", "a", "--view", "0,0,0"}, "--view"},
         {{"save", "1", "--name", "a", "--up", "0,2,0"}, "parallel"},
         {{"save", "1", "--name", "a", "--focus", "0"}, "above 0"},
@@ -92,6 +99,10 @@ TEST_F(VokSnapTool, OptionsAreReadInTheOrderTypedAndNeverTakeTheNextOptionAsAVal
         {{"save", "1", "--verbose", "--focus", "0"}, "--verbose", "--focus"},
         {{"save", "11", "--focus", "0"}, "not a slot", "--focus"},
         {{"save", "1", "--name", "a", "--name", "b"}, "--name is given twice", ""},
+        // Flags too, and --json once before and once after the command.
+        {{"list", "--json", "--json"}, "--json is given twice", ""},
+        {{"save", "1", "--name", "a", "--odt", "--untracked", "--odt"}, "--odt is given twice", ""},
+        {{"--json", "list", "--json"}, "--json is given twice, before and after the command", ""},
         {{"save", "1", "--name=", "x"}, "empty", ""},
         {{"list", "--json=yes"}, "--json takes no value", ""},
         {{"list", "extra"}, "takes no further argument 'extra'", ""},
@@ -173,6 +184,50 @@ TEST_F(VokSnapTool, ANameOrCommentThatIsNotUtf8IsRefusedNamingTheOption) {
         EXPECT_EQ(before, Bytes(SettingsFile()));
     }
 #endif
+}
+
+// An argument that is not well-formed text is refused, never altered into another name or path:
+// a lone surrogate on the Windows wide command line (the test passes it as WTF-8 bytes, which
+// are not UTF-8 on Linux either).
+TEST_F(VokSnapTool, AnArgumentThatIsNotWellFormedTextIsBadInput) {
+    ASSERT_EQ(0, Tool({"save", "2", "--name", "kept"}).status);
+    const std::optional<std::string> before = Bytes(SettingsFile());
+    const std::string lone = "a\xED\xA0\x80z";  // U+D800 alone
+#ifdef _WIN32
+    const char* said = "argument 4 is not well-formed UTF-16 (it holds a lone surrogate)";
+#else
+    const char* said = "--name: is not UTF-8 text";
+#endif
+    const Outcome name = Tool({"save", "1", "--name", lone});
+    EXPECT_EQ(2, name.status) << name;
+    ASSERT_EQ(1u, name.ErrLines().size()) << name;
+    EXPECT_NE(std::string::npos, name.err.find(said)) << name;
+    EXPECT_EQ(before, Bytes(SettingsFile()));
+#ifdef _WIN32
+    // A settings folder so named is neither created nor replaced by another.
+    const Outcome dir =
+        Bare({"save", "1", "--name", "a", "--settings-dir", work_.u8string() + "\\room" + lone});
+    EXPECT_EQ(2, dir.status) << dir;
+    EXPECT_NE(std::string::npos, dir.err.find("not well-formed UTF-16")) << dir;
+    for (const auto& entry : fs::directory_iterator(work_))
+        EXPECT_EQ(std::string::npos, entry.path().u8string().find("room"))
+            << entry.path().u8string();
+#endif
+}
+
+// Options begin with "-" on every system: a path that begins with "/" is a path, on Windows too.
+TEST_F(VokSnapTool, APathThatBeginsWithASlashIsAPath) {
+    ASSERT_EQ(0, Tool({"save", "2", "--name", "kept"}).status);
+    const std::string missing = "/vok-snap-no-such-folder-" + work_.filename().u8string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", missing + "/x.txt"},
+          {"draw", "2", "--svg", missing + "/x.svg"}}) {
+        SCOPED_TRACE(args[0]);
+        const Outcome run = Tool(args);
+        EXPECT_EQ(2, run.status) << run;
+        ASSERT_EQ(1u, run.ErrLines().size()) << run;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write " + missing)) << run;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,29 @@ TEST_F(VokSnapTool, DrawWritesAnSvgPictureOfTheSnap) {
     EXPECT_NE(std::string::npos, picture->rfind("</svg>"));
 }
 
+// XML carries no U+FFFE or U+FFFF: a name or comment that holds them, or the other
+// noncharacters, is drawn with U+FFFD in their place.
+TEST_F(VokSnapTool, DrawReplacesWhatXmlCannotCarry) {
+    const std::string noncharacters[] = {"\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xB7\x90",
+                                         "\xF4\x8F\xBF\xBF", "\xF0\x9F\xBF\xBE"};
+    std::string name = "n";
+    for (const std::string& c : noncharacters) name += c + "n";
+    ASSERT_EQ(0, Tool({"save", "5", "--name", name, "--comment",
+                       "c\xEF\xBF\xBE\xC2\x85"
+                       "c"})
+                     .status);
+    const std::string svg = Path("slot5.svg");
+    ASSERT_EQ(0, Tool({"draw", "5", "--svg", svg}).status);
+    const std::string picture = Bytes(fs::u8path(svg)).value_or("");
+    for (const std::string& c : noncharacters) EXPECT_EQ(std::string::npos, picture.find(c)) << c;
+    EXPECT_EQ(std::string::npos, picture.find("\xC2\x85"));
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    EXPECT_NE(std::string::npos,
+              picture.find("n" + r + "n" + r + "n" + r + "n" + r + "n" + r + "n"))
+        << picture;
+    EXPECT_NE(std::string::npos, picture.find("comment: c" + r)) << picture;
+}
+
 TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {
     const Outcome tour = Tool({"tour"});
     ASSERT_EQ(0, tour.status) << tour;
@@ -43,6 +66,17 @@ TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {
     const Outcome full = Tool({"tour"});
     EXPECT_EQ(2, full.status) << full;
     EXPECT_NE(std::string::npos, full.err.find("three free slots")) << full;
+}
+
+// A picture that could not be written is known before the tour saves a snap: nothing is left.
+TEST_F(VokSnapTool, TheTourRefusesAPicturePathItCannotWriteBeforeItSaves) {
+    fs::create_directories(work_ / "folder");
+    const Outcome tour = Tool({"tour", "--svg", Path("folder")});
+    EXPECT_EQ(2, tour.status) << tour;
+    ASSERT_EQ(1u, tour.ErrLines().size()) << tour;
+    EXPECT_NE(std::string::npos, tour.err.find("cannot write")) << tour;
+    EXPECT_TRUE(tour.out.empty()) << tour;
+    EXPECT_FALSE(fs::exists(SettingsFile()));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // vok-snap says what happened: a failed write to standard output is a failure, messages name the
 // real problem, text from a settings file reaches the terminal safe, and every machine-readable
 // answer keeps its shape.
+#include <cstring>
 #include "VOKImmersiveCameraBaseVersion.h"
+
 #include "VOKToolFixture.h"
 
 namespace voktest {
@@ -81,6 +83,41 @@ TEST_F(VokSnapTool, TextFromTheSettingsFileReachesTheTerminalSafe) {
     EXPECT_EQ(comment, shown["comment"]);
 }
 
+// What the terminal shows reads back one way: a backslash typed in a name is doubled where it
+// would read as an escape, so typed escapes and real controls look different, and a quote mark
+// inside quoted text is escaped.
+TEST_F(VokSnapTool, EscapedTextReadsBackUnambiguously) {
+    struct Case {
+        std::string name;
+        const char* shown;   // in list
+        const char* quoted;  // in show
+    };
+    const Case cases[] = {
+        {"lit\\x1b", "lit\\\\x1b", "\"lit\\\\x1b\""},        // typed: backslash, x, 1, b
+        {"lit\x1b", "lit\\x1b", "\"lit\\x1b\""},             // a real ESC
+        {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},  // quotes inside quotes
+        {"end\\", "end\\", "\"end\\\\\""},                   // a backslash before the closing quote
+        {"a\\b\\\n", "a\\b\\\\\\n", "\"a\\b\\\\\\n\""},      // one kept, one before an escape
+    };
+    int slot = 0;
+    for (const Case& c : cases) {
+        const std::string n = std::to_string(++slot);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(0, Tool({"save", n, "--name", c.name}).status);
+        const Outcome list = Tool({"list"});
+        std::string row = list.Line("   " + n);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(std::string("  ") + c.shown, row.substr(row.size() - std::strlen(c.shown) - 2))
+            << list;
+        EXPECT_EQ("slot " + n + "  " + c.quoted, Tool({"show", n}).Line("slot " + n)) << c.quoted;
+        EXPECT_NE(std::string::npos, Tool({"check"}).Line("slot  " + n).find(c.quoted));
+    }
+    EXPECT_NE(Tool({"show", "1"}).Line("slot"), Tool({"show", "2"}).Line("slot"));
+    // A typed value quoted in a refusal.
+    const Outcome refused = Tool({"save", "1", "--name", "a", "--eye", "it's\\"});
+    EXPECT_NE(std::string::npos, refused.err.find("'it\\'s\\\\' is not three numbers")) << refused;
+}
+
 // A damaged slot is listed as damaged with its reason, never as free, and however long a name,
 // the columns stay apart.
 TEST_F(VokSnapTool, ListShowsDamageAndKeepsItsColumnsApart) {
@@ -97,6 +134,20 @@ TEST_F(VokSnapTool, ListShowsDamageAndKeepsItsColumnsApart) {
     const std::string header = list.Line("slot");
     EXPECT_EQ(list.Line("   1").find(longName), header.find("name")) << list;
     EXPECT_EQ(list.Line("   1").find("after"), header.find("comment")) << list;
+}
+
+// export writes the same bytes to a file and to standard output (no CR LF on Windows).
+TEST_F(VokSnapTool, ExportWritesTheSameBytesToAFileAndToStandardOutput) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "one", "--comment", "two"}).status);
+    ASSERT_EQ(0, Tool({"export", Path("file.toml")}).status);
+    const fs::path piped = work_ / "piped.toml";
+    const Outcome run = Bare({"export", "-", "--settings-dir", settings_.u8string()}, {},
+                             ChildProcess::Stream::ToFile(piped));
+    ASSERT_EQ(0, run.status) << run;
+    const std::optional<std::string> file = Bytes(work_ / "file.toml");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::string::npos, file->find('\r'));
+    EXPECT_EQ(file, Bytes(piped));
 }
 
 // export writes only what import takes back; whatever it leaves out it names on standard error.

@@ -45,7 +45,103 @@ TEST_F(VokSnapTool, NoOutputPathMayNameTheSettingsFileItsLockOrATemporaryFile) {
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The Unix path of a Windows one under Wine, through the drive Z: that Wine maps to "/": the same
+// folder by another drive letter. Empty when not under Wine.
+fs::path ThroughDriveZ(const fs::path& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    // Through void*: a function pointer of the export's own type.
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(path.wstring().c_str()) : nullptr;
+    if (!name) return {};
+    std::string z = "Z:";
+    for (const char* c = name; *c; ++c) z += *c == '/' ? '\\' : *c;
+    HeapFree(GetProcessHeap(), 0, name);
+    return fs::u8path(z);
+}
+
+// Every spelling of the settings file, its lock or a save's temporary file is refused as an
+// output: Windows reaches one file by many.
+TEST_F(VokSnapTool, EverySpellingOfTheSettingsFileIsRefusedAsAnOutput) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "kept"}).status);
+    const std::optional<std::string> before = Bytes(SettingsFile());
+    const fs::path lock = settings_ / "ImmersiveSnap.toml.lock";
+    const std::wstring file = SettingsFile().wstring();
+    std::wstring shortName(1024, L'\0');
+    shortName.resize(GetShortPathNameW(file.c_str(), shortName.data(), DWORD(shortName.size())));
+    std::vector<fs::path> outputs{fs::path(L"\\\\?\\" + file),
+                                  fs::path(L"\\\\.\\" + file),
+                                  fs::path(L"\\\\?\\" + lock.wstring()),
+                                  fs::path(file + L"."),
+                                  fs::path(file + L" "),
+                                  settings_ / "immersivesnap.TOML.Lock",
+                                  fs::path(L"\\\\?\\" + file + L".tmp-7-7")};
+    if (!shortName.empty() && fs::path(shortName).filename() != SettingsFile().filename())
+        outputs.push_back(shortName);
+    const fs::path z = ThroughDriveZ(settings_);
+    if (!z.empty()) {
+        outputs.push_back(z / "ImmersiveSnap.toml");
+        outputs.push_back(z / "ImmersiveSnap.toml.lock");
+        outputs.push_back(z / "ImmersiveSnap.toml.tmp-3-1");
+    }
+    for (const fs::path& output : outputs) {
+        for (const auto& args : WritesTo(output.u8string())) {
+            SCOPED_TRACE(args[0] + " " + output.u8string());
+            const Outcome run = Tool(args);
+            EXPECT_EQ(2, run.status) << run;
+            ASSERT_EQ(1u, run.ErrLines().size()) << run;
+            EXPECT_NE(std::string::npos, run.err.find("would overwrite the settings file")) << run;
+            EXPECT_EQ(before, Bytes(SettingsFile()));
+            EXPECT_TRUE(fs::exists(lock));
+        }
+    }
+    EXPECT_FALSE(z.empty()) << "not under Wine: the other drive letter was not tried";
+}
+
+// A Windows device is no file to write a picture or an export to, whatever folder or extension
+// its name is given (import refuses the same names).
+TEST_F(VokSnapTool, WindowsDevicesAreRefusedAsOutputs) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "kept"}).status);
+    for (const std::string& device :
+         std::vector<std::string>{"AUX.txt", "COM1", "NUL", "con.svg", "aux .toml", "LPT1.a.b",
+                                  "CONOUT$", Path("nul.toml")}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"draw", "1", "--svg", device}, {"export", device}}) {
+            SCOPED_TRACE(args[0] + " " + device);
+            const Outcome run = Tool(args);
+            EXPECT_EQ(2, run.status) << run;
+            ASSERT_EQ(1u, run.ErrLines().size()) << run;
+            EXPECT_NE(std::string::npos, run.err.find("is the Windows device")) << run;
+        }
+    }
+}
+
+// What Windows says is put in words, not as a bare error number, and nothing is written.
+TEST_F(VokSnapTool, WindowsConditionsAreNamedInWords) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "kept"}).status);
+    const fs::path readOnly = work_ / "read-only.toml";
+    Write(readOnly, "# mine\n");
+    ASSERT_TRUE(SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    fs::create_directories(work_ / "folder");
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"export", Path("no-such-folder\\x.toml")}, "no such folder (Windows error 3)"},
+        {{"draw", "1", "--svg", Path("a<b.svg")}, "the name is not a valid file name"},
+        {{"export", Path("folder")}, "is a folder"},
+        {{"export", readOnly.u8string()}, "is read-only (its read-only attribute is set)"},
+        {{"import", Path("no-such-file.toml")}, "no such file"},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(said);
+        const Outcome run = Tool(args);
+        EXPECT_EQ(2, run.status) << run;
+        ASSERT_EQ(1u, run.ErrLines().size()) << run;
+        EXPECT_NE(std::string::npos, run.err.find(said)) << run;
+    }
+    EXPECT_EQ("# mine\n", Bytes(readOnly));
+    SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#else
 // A settings file that is a link: a save writes beside its target, so that is protected too.
 TEST_F(VokSnapTool, ASettingsFileThatIsALinkProtectsTheFilesBesideItsTarget) {
     const fs::path real = work_ / "real";
@@ -61,6 +157,44 @@ TEST_F(VokSnapTool, ASettingsFileThatIsALinkProtectsTheFilesBesideItsTarget) {
         EXPECT_EQ(before, Bytes(real / "snaps.toml"));
         EXPECT_FALSE(fs::exists(real / "snaps.toml.lock"));
     }
+}
+#endif
+
+#ifndef _WIN32
+// An output file is replaced whole or not at all: a write that fails part way (here the file
+// size limit, with its signal ignored) leaves the old file as it was and no temporary file. A
+// file reached through a link is replaced where it is, the link kept, its permissions kept.
+TEST_F(VokSnapTool, AFailedExportLeavesTheOldFileWhole) {
+    for (const char* slot : {"1", "2", "3", "4"})
+        ASSERT_EQ(
+            0, Tool({"save", slot, "--name", "snap", "--comment", std::string(400, 'c')}).status);
+    const fs::path out = work_ / "out" / "room.toml";
+    fs::create_directories(out.parent_path());
+    const std::string old = "# the export of yesterday\n";
+    Write(out, old);
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string limit = "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"";
+    std::string why;
+    const int status = ChildProcess::Run("/bin/sh",
+                                         {"-c", limit, ToolPath().string(), "export", out.string(),
+                                          "--settings-dir", settings_.string()},
+                                         {{},
+                                          ChildProcess::Stream::ToFile(work_ / "stdout.txt"),
+                                          ChildProcess::Stream::ToFile(work_ / "stderr.txt")},
+                                         why);
+    EXPECT_EQ(1, status) << why << Bytes(work_ / "stderr.txt").value_or("");
+    EXPECT_NE(std::string::npos,
+              Bytes(work_ / "stderr.txt").value_or("").find("room.toml failed: File too large"));
+    EXPECT_EQ(old, Bytes(out));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()))
+        << "a temporary file is left";
+
+    fs::create_symlink(out, work_ / "link.toml");
+    ASSERT_EQ(0, Tool({"export", Path("link.toml")}).status);
+    EXPECT_TRUE(fs::is_symlink(work_ / "link.toml"));
+    EXPECT_EQ(Tool({"export", "-"}).out, Bytes(out));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(out).permissions() & fs::perms::all);
 }
 #endif
 

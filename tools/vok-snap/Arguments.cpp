@@ -18,7 +18,7 @@ std::string Trimmed(const std::string& text) {
 
 // The input as a message quotes it: on one line, controls shown escaped.
 std::string Quoted(const std::string& input) {
-    return "'" + text::OneLine(input) + "'";
+    return text::Quoted(input, '\'');
 }
 
 std::string FilterProblem(const std::string& input) {
@@ -26,31 +26,38 @@ std::string FilterProblem(const std::string& input) {
 }
 }  // namespace
 
-bool ParseFloat(const std::string& text, float& value) {
+std::string ParseFloat(const std::string& text, float& value) {
     std::string number = Trimmed(text);
     if (!number.empty() && number[0] == '+') number.erase(0, 1);
-    if (number.empty()) return false;
     float parsed = 0;
     const char* end = number.data() + number.size();
     const auto result = std::from_chars(number.data(), end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed)) return false;
+    // from_chars reads the whole number before it says that no float holds it.
+    if (number.empty() || result.ptr != end ||
+        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+        return Quoted(text) + " is not a number";
+    if (result.ec == std::errc::result_out_of_range)
+        return Quoted(text) + " is out of range for a float";
+    if (!std::isfinite(parsed)) return Quoted(text) + " is not a finite number";
     value = parsed;
-    return true;
+    return {};
 }
 
-bool ParseVector(const std::string& text, VOKMathVectorf& value) {
+std::string ParseVector(const std::string& text, VOKMathVectorf& value) {
     float c[3];
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const std::size_t comma = text.find(',', start);
         const bool last = i == 2;
-        if (last != (comma == std::string::npos)) return false;
+        if (last != (comma == std::string::npos))
+            return Quoted(text) + " is not three numbers x,y,z";
         const std::string part = text.substr(start, last ? std::string::npos : comma - start);
-        if (!ParseFloat(part, c[i])) return false;
+        const std::string refused = ParseFloat(part, c[i]);
+        if (!refused.empty()) return Quoted(text) + " is not three numbers x,y,z: " + refused;
         start = comma + 1;
     }
     value = VOKMathVectorf(c[0], c[1], c[2]);
-    return true;
+    return {};
 }
 
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value) {
@@ -91,25 +98,24 @@ Take Slots(std::vector<int>& slots) {
 }
 
 Take Vector(VOKMathVectorf& vector) {
-    return [&vector](const std::string& input) -> std::string {
-        if (!ParseVector(input, vector)) return Quoted(input) + " is not three numbers x,y,z";
-        return {};
-    };
+    return
+        [&vector](const std::string& input) -> std::string { return ParseVector(input, vector); };
 }
 
 Take Vector(std::optional<VOKMathVectorf>& vector) {
     return [&vector](const std::string& input) -> std::string {
         VOKMathVectorf value;
-        if (!ParseVector(input, value)) return Quoted(input) + " is not three numbers x,y,z";
-        vector = value;
-        return {};
+        const std::string refused = ParseVector(input, value);
+        if (refused.empty()) vector = value;
+        return refused;
     };
 }
 
 Take Positive(float& value) {
     return [&value](const std::string& input) -> std::string {
         float parsed = 0;
-        if (!ParseFloat(input, parsed)) return Quoted(input) + " is not a number";
+        const std::string refused = ParseFloat(input, parsed);
+        if (!refused.empty()) return refused;
         if (!(parsed > 0)) return Quoted(input) + " is not above 0";
         value = parsed;
         return {};
@@ -118,10 +124,15 @@ Take Positive(float& value) {
 
 Take Size(VOKMathVectorf& size) {
     return [&size](const std::string& input) -> std::string {
-        VOKMathVectorf v;
-        if (!ParseVector(input + ",0", v) || !(v.x > 0) || !(v.y > 0))
-            return Quoted(input) + " is not two numbers above 0, width,height";
-        size = v;
+        const std::string shape = Quoted(input) + " is not two numbers above 0, width,height";
+        const std::size_t comma = input.find(',');
+        if (comma == std::string::npos) return shape;
+        float width = 0, height = 0;
+        std::string refused = ParseFloat(input.substr(0, comma), width);
+        if (refused.empty()) refused = ParseFloat(input.substr(comma + 1), height);
+        if (!refused.empty()) return shape + ": " + refused;
+        if (!(width > 0) || !(height > 0)) return shape;
+        size = VOKMathVectorf(width, height, 0);
         return {};
     };
 }

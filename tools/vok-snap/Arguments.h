@@ -15,10 +15,12 @@ namespace arguments {
 
 using Take = CommandLine::Take;
 
-// The whole text (spaces around allowed) as a finite float; false otherwise.
-bool ParseFloat(const std::string& text, float& value);
-// Three finite numbers separated by commas; false otherwise.
-bool ParseVector(const std::string& text, VOKMathVectorf& value);
+// The whole text (spaces around allowed) as a finite float: empty, with value set; otherwise why
+// not, quoting the text ("'x' is not a number", "'1e39' is out of range for a float", "'inf' is
+// not a finite number"). A number that rounds to no float but zero (1e-50) is out of range too.
+std::string ParseFloat(const std::string& text, float& value);
+// Three finite numbers separated by commas: empty, with value set; otherwise why not.
+std::string ParseVector(const std::string& text, VOKMathVectorf& value);
 // A whole number within [low, high]; false otherwise.
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value);
 

@@ -153,7 +153,7 @@ void PrintSlots(const CheckReport& report) {
     for (const SlotLine& s : report.slots) {
         std::string line =
             "slot " + text::PadLeft(std::to_string(s.slot), 2) + "  " + text::PadRight(s.state, 15);
-        if (s.state == "stored") line += '"' + text::OneLine(s.name) + '"';
+        if (s.state == "stored") line += text::Quoted(s.name);
         line += s.problem;
         line.erase(line.find_last_not_of(' ') + 1);
         std::cout << line << '\n';
@@ -169,7 +169,7 @@ void PrintSlots(const CheckReport& report) {
 }
 
 void PrintText(const CheckReport& report) {
-    const std::string file = text::OneLine(report.file);
+    const std::string file = text::Path(report.file);
     if (!report.exists) {
         std::cout << file << ": no such file; every slot never written\n";
     } else if (!*report.parses) {
@@ -177,7 +177,9 @@ void PrintText(const CheckReport& report) {
     } else {
         std::cout << file << ": parses";
         if (report.otherKeys)
-            std::cout << "; " << report.otherKeys << " keys of other modules kept";
+            std::cout << "; " << report.otherKeys
+                      << (report.otherKeys == 1 ? " key of another module kept"
+                                                : " keys of other modules kept");
         std::cout << '\n';
         PrintSlots(report);
         std::cout << (report.damaged ? std::to_string(report.damaged) + " damaged"
@@ -190,7 +192,9 @@ int RunCheck(const CommonOptions& common) {
     CheckReport report;
     report.file = location.FileText();
     std::error_code error;
-    report.exists = std::filesystem::exists(location.File(), error);
+    // A link is there even when it leads nowhere: reading it then says why it cannot be read.
+    report.exists =
+        std::filesystem::exists(std::filesystem::symlink_status(location.File(), error));
     if (report.exists) {
         Examine(location, files::ReadInput(report.file, false), report);
     } else {

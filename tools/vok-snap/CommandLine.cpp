@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "TextFormat.h"
 #include "ToolError.h"
 #include "VOKImmersiveCameraBaseVersion.h"
 
@@ -54,6 +55,8 @@ CommandLine::CommandLine()
           "\"ImmersiveSnap\".",
           "vok-snap") {
     _app.require_subcommand(0, 1);
+    // A path such as /x.txt is a value, on Windows too: options begin with "-" only.
+    _app.allow_windows_style_options(false);
     _app.footer(
         "\nStart with the tour, which runs a snap from capture to restore:\n"
         "  vok-snap tour\n"
@@ -138,23 +141,23 @@ void CommandLine::ScanOption(Scan& scan, const std::vector<std::string>& argumen
     const std::string name = argument.substr(0, equals);
     const CLI::Option* option = scan.context->get_option_no_throw(name);
     if (!option)
-        throw BadInput(Where(scan.context) + " has no option " + name + "; " + Where(scan.context) +
-                       " --help lists them");
+        throw BadInput(Where(scan.context) + " has no option " + text::OneLine(name) + "; " +
+                       Where(scan.context) + " --help lists them");
+    if (!scan.seen.insert(option).second) throw BadInput(name + " is given twice");
     const auto take = _takes.find(option);
     if (take == _takes.end()) {
         if (equals != std::string::npos) throw BadInput(name + " takes no value");
         return;
     }
-    if (!scan.seen.insert(option).second) throw BadInput(name + " is given twice");
     std::string value;
     if (equals != std::string::npos) {
         value = argument.substr(equals + 1);
     } else if (i + 1 >= arguments.size()) {
         throw BadInput(name + " needs a value");
     } else if (LooksLikeOption(arguments[i + 1])) {
-        throw BadInput(name + " needs a value, and " + arguments[i + 1] +
+        throw BadInput(name + " needs a value, and " + text::OneLine(arguments[i + 1]) +
                        " is an option; to give that text as the value, write " + name + "=" +
-                       arguments[i + 1]);
+                       text::OneLine(arguments[i + 1]));
     } else {
         value = arguments[++i];
     }
@@ -169,12 +172,14 @@ void CommandLine::ScanPositional(Scan& scan, const std::string& argument) {
             scan = Scan(entry.first);
             return;
         }
-        throw BadInput("unknown command '" + argument + "'; vok-snap --help lists the commands");
+        throw BadInput("unknown command " + text::Quoted(argument, '\'') +
+                       "; vok-snap --help lists the commands");
     }
     const std::vector<CLI::Option*> positionals =
         scan.context->get_options([](const CLI::Option* o) { return o->get_positional(); });
     if (scan.positional >= positionals.size())
-        throw BadInput(Where(scan.context) + " takes no further argument '" + argument + "'");
+        throw BadInput(Where(scan.context) + " takes no further argument " +
+                       text::Quoted(argument, '\''));
     const std::string refused = _takes.at(positionals[scan.positional++])(argument);
     if (!refused.empty()) throw BadInput(refused);
 }
@@ -206,6 +211,8 @@ int CommandLine::RunChosen() {
         }
         if (_before.json && !run.second)
             throw BadInput(command->get_name() + " prints no data, so it takes no --json");
+        if (_before.json && common.json)
+            throw BadInput("--json is given twice, before and after the command");
         common.json = common.json || _before.json;
         return run.first(common);
     }

@@ -3,9 +3,11 @@
 // share, and the reading of what was typed.
 //
 // Everything typed is checked in the order it was typed, before anything runs: the first
-// unknown command or option, value that is refused, or option that would take the next option
-// as its value ("--name --json") is the one line reported. "--option=" gives an empty value.
-// --settings-dir and --json may stand before the command too, as --help and --version do.
+// unknown command or option, value that is refused, option or flag given twice (once before and
+// once after the command included), or option that would take the next option as its value
+// ("--name --json") is the one line reported. "--option=" gives an empty value. Options begin
+// with "-" on every system ("/x.txt" is a value). --settings-dir and --json may stand before the
+// command too, as --help and --version do.
 
 #include <CLI/CLI.hpp>
 #include <functional>

@@ -44,7 +44,7 @@ int RunDraw(const CommonOptions& common, const DrawOptions& options) {
     session.Location().RefuseAsOutput(options.svgFile);
     const LoadedSnap loaded = session.LoadOrFail(options.slot);
     files::WriteOutput(options.svgFile, Picture(options, loaded), false);
-    std::cout << "drew slot " << options.slot << " in " << text::OneLine(options.svgFile) << '\n';
+    std::cout << "drew slot " << options.slot << " in " << text::Path(options.svgFile) << '\n';
     return kExitOk;
 }
 }  // namespace

@@ -65,7 +65,7 @@ int RunExport(const CommonOptions& common, const std::string& file) {
     if (file == "-")
         SayOnStandardError(summary + " to standard output");
     else
-        std::cout << summary << " to " << text::OneLine(file) << '\n';
+        std::cout << summary << " to " << text::Path(file) << '\n';
     return kExitOk;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -13,6 +14,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,13 +25,47 @@
 
 namespace files {
 namespace {
+// How a write reaches a file: a new file renamed over it (target: the file, or where its link
+// leads), straight into it (a FIFO or device on Linux), or not at all (why).
+enum class Way { Replace, InPlace, Refused };
+
+// A new file beside target, written before it is renamed over target:
+// <target>.vok-snap-<process>-<n>.
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+    static int counter = 0;
+    std::filesystem::path name = target;
+    name += ".vok-snap-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter);
+    return name;
+}
+
 std::string TooLarge(std::uintmax_t limit) {
     return "is larger than " + std::to_string(limit) + " bytes";
 }
 
 #if defined(_WIN32)
 std::string ErrorText(DWORD code) {
-    return "Windows error " + std::to_string(code);
+    return platform::WindowsProblem(code);
+}
+
+// The names Windows keeps for devices, in any folder and with any extension: CON, PRN, AUX, NUL,
+// COM0 to COM9, LPT0 to LPT9 (also with a superscript digit), CONIN$ and CONOUT$. Nothing when
+// name is none of them.
+std::optional<std::string> DeviceName(const std::filesystem::path& file) {
+    std::wstring name = file.filename().wstring();
+    // Windows reads the name up to its first dot or colon, trailing spaces dropped.
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    std::wstring upper;
+    for (const wchar_t c : name) upper += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
+    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kNames)
+        if (upper == device) return platform::PathToUtf8(upper);
+    const bool numbered = upper.size() == 4 &&
+                          (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
+                          ((upper[3] >= L'0' && upper[3] <= L'9') || upper[3] == 0xB9 ||
+                           upper[3] == 0xB2 || upper[3] == 0xB3);
+    if (numbered) return platform::PathToUtf8(upper);
+    return std::nullopt;
 }
 
 // The handle's file is a regular file; why filled otherwise.
@@ -74,6 +112,16 @@ std::string KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
     if (S_ISSOCK(mode)) return "is a socket, not a regular file";
     return "is a device, not a regular file";
+}
+
+// Why file could not be opened, as words: a link that leads nowhere is named as one.
+std::string OpenProblem(const std::filesystem::path& file, int error) {
+    struct stat status {};
+    const bool link = lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (error == ELOOP) return "is a symbolic link in a loop of links";
+    if (error == ENOENT)
+        return link ? "is a symbolic link to a file that does not exist" : "no such file";
+    return std::strerror(error);
 }
 
 // Up to limit + 1 bytes from fd; nothing (why) when reading fails.
@@ -135,28 +183,85 @@ std::optional<std::string> ReadStandardInput(std::uintmax_t limit, std::string& 
     return ReadAll(GetStdHandle(STD_INPUT_HANDLE), limit, why);
 }
 
+namespace {
+Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target, std::string& why) {
+    if (const std::optional<std::string> device = DeviceName(file)) {
+        why = "is the Windows device " + *device + ", not a file";
+        return Way::Refused;
+    }
+    // An existing file is replaced where it truly is (through a link, a short name, another
+    // drive letter); it must be a file on a disk.
+    target = file;
+    const DWORD attributes = GetFileAttributesW(file.wstring().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Way::Replace;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        why = "is a folder";
+        return Way::Refused;
+    }
+    // A rename could replace it, but its owner has said it is not to be written.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        why = "is read-only (its read-only attribute is set)";
+        return Way::Refused;
+    }
+    const HANDLE handle = CreateFileW(file.wstring().c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+        CloseHandle(handle);
+        if (!disk) {
+            why = "is a device, not a file";
+            return Way::Refused;
+        }
+    }
+    if (const std::optional<std::filesystem::path> final = platform::FinalPath(file))
+        target = *final;
+    return Way::Replace;
+}
+}  // namespace
+
 Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
-    HANDLE handle = CreateFileW(file.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::filesystem::path target;
+    if (WayToWrite(file, target, why) == Way::Refused) return Written::CannotOpen;
+    const std::wstring temporary = TemporaryName(target).wstring();
+    HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         why = ErrorText(GetLastError());
         return Written::CannotOpen;
     }
     DWORD put = 0;
-    const bool wrote =
+    bool done =
         bytes.empty() || (WriteFile(handle, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
                           put == bytes.size());
-    if (!wrote) why = ErrorText(GetLastError());
+    done = done && FlushFileBuffers(handle);
+    if (!done) why = ErrorText(GetLastError());
     const bool closed = CloseHandle(handle);
-    if (wrote && !closed) why = ErrorText(GetLastError());
-    return wrote && closed ? Written::Yes : Written::Failed;
+    if (done && !closed) why = ErrorText(GetLastError());
+    done = done && closed;
+    // Another program may have the old file open for a moment (a viewer, a virus scanner).
+    for (int attempt = 0; done; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target.wstring().c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        const DWORD code = GetLastError();
+        if (attempt >= 20 || (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED &&
+                              code != ERROR_LOCK_VIOLATION)) {
+            why = ErrorText(code);
+            done = false;
+            break;
+        }
+        Sleep(100);
+    }
+    if (!done) DeleteFileW(temporary.c_str());
+    return done ? Written::Yes : Written::Failed;
 }
 #else
 std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::uintmax_t limit,
                                        std::string& why) {
     const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = errno == ENOENT ? "no such file" : std::strerror(errno);
+        why = OpenProblem(file, errno);
         return std::nullopt;
     }
     struct stat status {};
@@ -177,10 +282,13 @@ std::optional<std::string> ReadStandardInput(std::uintmax_t limit, std::string& 
     return ReadAll(0, limit, why);
 }
 
-Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
-    // Without blocking, so that a FIFO nobody reads is refused (ENXIO) rather than waited for;
-    // then blocking again for the writes.
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+namespace {
+// Writes straight into what is there: a FIFO or a device, which has no content to lose.
+// Without blocking, so that a FIFO nobody reads is refused (ENXIO) rather than waited for; then
+// blocking again for the writes.
+Written WriteInPlace(const std::filesystem::path& file, const std::string& bytes,
+                     std::string& why) {
+    const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         why = errno == ENXIO ? "is a FIFO that nobody reads" : std::strerror(errno);
         return Written::CannotOpen;
@@ -192,6 +300,83 @@ Written Write(const std::filesystem::path& file, const std::string& bytes, std::
     if (wrote && !closed) why = std::strerror(errno);
     return wrote && closed ? Written::Yes : Written::Failed;
 }
+
+Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target, std::string& why) {
+    target = file;
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            why = "is a directory";
+            return Way::Refused;
+        }
+        if (!S_ISREG(status.st_mode)) return Way::InPlace;
+        // A rename could replace it, but its permissions say it is not to be written.
+        if (access(file.c_str(), W_OK) != 0) {
+            why = errno == EACCES || errno == EROFS
+                      ? "is read-only: " + std::string(std::strerror(errno))
+                      : std::strerror(errno);
+            return Way::Refused;
+        }
+        // A link stays a link: its target is replaced.
+        if (const std::optional<std::filesystem::path> final = platform::FinalPath(file))
+            target = *final;
+        return Way::Replace;
+    }
+    if (errno != ENOENT) {
+        why = OpenProblem(file, errno);
+        return Way::Refused;
+    }
+    struct stat link {};
+    if (lstat(file.c_str(), &link) == 0) {
+        why = OpenProblem(file, ENOENT);  // a link to nothing
+        return Way::Refused;
+    }
+    return Way::Replace;
+}
+}  // namespace
+
+Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
+    std::filesystem::path target;
+    switch (WayToWrite(file, target, why)) {
+        case Way::Refused:
+            return Written::CannotOpen;
+        case Way::InPlace:
+            return WriteInPlace(file, bytes, why);
+        case Way::Replace:
+            break;
+    }
+    struct stat status {};
+    const bool exists = stat(target.c_str(), &status) == 0;
+    const std::filesystem::path temporary = TemporaryName(target);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return Written::CannotOpen;
+    }
+    // The file keeps its permissions.
+    bool done = !exists || fchmod(fd, status.st_mode & 07777) == 0;
+    done = done && WriteAll(fd, bytes, why) && (fsync(fd) == 0 || errno == EINVAL);
+    if (!done && why.empty()) why = std::strerror(errno);
+    const bool closed = close(fd) == 0;
+    if (done && !closed) why = std::strerror(errno);
+    done = done && closed;
+    if (done && rename(temporary.c_str(), target.c_str()) != 0) {
+        why = std::strerror(errno);
+        done = false;
+    }
+    if (!done) {
+        unlink(temporary.c_str());
+        return Written::Failed;
+    }
+    // The rename itself reaches the disk with the directory; a failure here loses nothing.
+    const int directory = open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return Written::Yes;
+}
 #endif
 
 std::string ReadInput(const std::string& file, bool dashIsStandardInput) {
@@ -201,13 +386,26 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput) {
         standard ? ReadStandardInput(kMaxFileBytes, why)
                  : ReadRegular(platform::PathFromUtf8(file), kMaxFileBytes, why);
     if (bytes) return *bytes;
-    const std::string name = standard ? "standard input" : text::OneLine(file);
+    const std::string name = standard ? "standard input" : text::Path(file);
     throw BadInput(why.rfind("is ", 0) == 0 ? name + " " + why
                                             : "cannot read " + name + ": " + why);
 }
 
+void RefuseAsOutput(const std::string& file) {
+    std::filesystem::path target;
+    std::string why;
+    if (WayToWrite(platform::PathFromUtf8(file), target, why) == Way::Refused)
+        throw BadInput("cannot write " + text::Path(file) + ": " + why);
+}
+
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput) {
     if (dashIsStandardOutput && file == "-") {
+#if defined(_WIN32)
+        // The same bytes as a file gets: no LF to CR LF on the way.
+        std::cout.flush();
+        std::fflush(stdout);
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
         std::cout << bytes;
         if (!platform::StandardOutputWritten())
             throw ToolError(kExitFailure, platform::StandardOutputProblem());
@@ -218,9 +416,9 @@ void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsS
         case Written::Yes:
             return;
         case Written::CannotOpen:
-            throw BadInput("cannot write " + text::OneLine(file) + ": " + why);
+            throw BadInput("cannot write " + text::Path(file) + ": " + why);
         case Written::Failed:
-            throw ToolError(kExitFailure, "writing " + text::OneLine(file) + " failed: " + why);
+            throw ToolError(kExitFailure, "writing " + text::Path(file) + " failed: " + why);
     }
 }
 

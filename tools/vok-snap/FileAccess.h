@@ -5,8 +5,19 @@
 // A file read must be a regular file of at most a given size: a FIFO, directory, device or
 // socket, or a link to one, is refused at once without blocking (it is opened with O_NONBLOCK
 // and judged by fstat on the handle; on Windows by the handle's type and attributes), and no more
-// than the limit is ever read. A file written is created or emptied and every write is checked;
-// a FIFO with no reader is refused rather than waited for.
+// than the limit is ever read.
+//
+// A file written is replaced whole or not at all: the bytes go to a new temporary file beside it
+// (<file>.vok-snap-<process>-<n>; beside the target of a link, which stays a link), every write
+// checked, flushed and closed, then renamed over it (MoveFileExW with write-through on Windows,
+// retried for about two seconds while another program has the file open). On any failure the old
+// file is left as it was and the temporary file removed. An existing file keeps its permission
+// bits; one that we may not write (its permissions, the read-only attribute) is refused, as is a
+// directory. On Linux a FIFO or device is written in place (it has no content
+// to lose), and a FIFO with no reader is refused rather than waited for; on Windows a device is
+// refused, by its reserved name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, with or
+// without an extension) or by its handle. "-" for standard output writes the bytes unchanged
+// (binary mode on Windows: no CR LF).
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +39,10 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput);
 // opened is bad input; a write that fails after that is a failure (exit 1).
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
 
+// Throws the bad-input ToolError that WriteOutput would for a file that is no place to write
+// (a directory, a read-only file, a Windows device, a link to nothing), before any work is done.
+void RefuseAsOutput(const std::string& file);
+
 // The whole file; nothing, with why filled ("is a directory", "is a FIFO, not a regular file",
 // "is larger than 4194304 bytes", the system's reason), when it is not a regular file of at most
 // limit bytes or cannot be read.
@@ -37,8 +52,9 @@ std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::u
 std::optional<std::string> ReadStandardInput(std::uintmax_t limit, std::string& why);
 
 enum class Written { Yes, CannotOpen, Failed };
-// Replaces the file's content with bytes. CannotOpen (why) when it cannot be created or
-// opened, Failed (why) when a write or the close fails after that.
+// Replaces the file with one that holds bytes, as above. CannotOpen (why) when it is not a file
+// that can be written or no temporary file can be made beside it, Failed (why) when a write, the
+// flush, the close or the rename fails after that; the old file is then as it was.
 Written Write(const std::filesystem::path& file, const std::string& bytes, std::string& why);
 
 }  // namespace files

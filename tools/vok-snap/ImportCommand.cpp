@@ -18,7 +18,7 @@ void RefuseUnsound(VOKImmersiveSnapManager& manager, const SnapFile& in, const s
     for (std::size_t i = 0; i < in.snaps.size(); ++i) {
         const std::string problem = SnapFile::Problem(manager, in.snaps[i]);
         if (!problem.empty())
-            throw BadInput(text::OneLine(file) + ": snap " + std::to_string(i + 1) + " (slot " +
+            throw BadInput(text::Path(file) + ": snap " + std::to_string(i + 1) + " (slot " +
                            std::to_string(in.snaps[i].slot) + "): " + problem);
     }
 }
@@ -52,7 +52,7 @@ void Report(const SnapFile& in, const std::string& into) {
     for (std::size_t i = 0; i < n; ++i)
         std::cout << (i ? ", " : " (slots ") << in.snaps[i].slot << (i + 1 == n ? ")" : "");
     if (in.lastSnapId) std::cout << " and last snap id " << *in.lastSnapId;
-    std::cout << " into " << text::OneLine(into) << '\n';
+    std::cout << " into " << text::Path(into) << '\n';
 }
 
 int RunImport(const CommonOptions& common, const std::string& file) {

@@ -21,7 +21,7 @@ int RunLast(const CommonOptions& common, std::optional<int> identifier) {
         json::Print({{"last_snap_id", last}});
     else if (identifier)
         std::cout << "last snap id set to " << last << " in "
-                  << text::OneLine(session.Location().FileText()) << '\n';
+                  << text::Path(session.Location().FileText()) << '\n';
     else
         std::cout << last << '\n';
     return kExitOk;

@@ -20,8 +20,11 @@
 #include <shellapi.h>  // after windows.h, which it needs
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "ToolError.h"
 
 namespace platform {
 
@@ -50,8 +53,30 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> args;
-    for (int i = 0; i < count; ++i) args.push_back(Narrow(wide[i]));
+    int illFormed = -1;
+    for (int i = 0; i < count && illFormed < 0; ++i) {
+        const std::wstring argument = wide[i];
+        std::string text;
+        if (!argument.empty()) {
+            // WC_ERR_INVALID_CHARS: a lone surrogate fails the conversion instead of becoming
+            // U+FFFD, which would name another file or store another name.
+            const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument.data(),
+                                              int(argument.size()), nullptr, 0, nullptr, nullptr);
+            if (n <= 0) {
+                illFormed = i;
+                break;
+            }
+            text.assign(std::size_t(n), '\0');
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument.data(),
+                                int(argument.size()), text.data(), n, nullptr, nullptr);
+        }
+        args.push_back(text);
+    }
     LocalFree(wide);
+    if (illFormed >= 0)
+        throw BadInput("argument " + std::to_string(illFormed) +
+                       " is not well-formed UTF-16 (it holds a lone surrogate), so it is no "
+                       "text or file name");
     return args;
 }
 
@@ -84,6 +109,109 @@ long ProcessId() {
     return long(GetCurrentProcessId());
 }
 
+namespace {
+// A handle that reads nothing: enough to ask who the file is. Folders open too.
+HANDLE OpenToAsk(const std::filesystem::path& path) {
+    return CreateFileW(path.wstring().c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    const bool known = disk && GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+}
+
+std::optional<std::filesystem::path> FinalPath(const std::filesystem::path& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::wstring buffer(1024, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), 0);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), 0);
+    }
+    CloseHandle(handle);
+    if (n == 0 || n >= buffer.size()) return std::nullopt;
+    buffer.resize(n);
+    return std::filesystem::path(buffer);
+}
+
+std::string WindowsProblem(unsigned long code) {
+    std::string words;
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+            words = "no such file";
+            break;
+        case ERROR_PATH_NOT_FOUND:
+            words = "no such folder";
+            break;
+        case ERROR_ACCESS_DENIED:
+            words = "access is denied (a read-only file, a folder, or no permission)";
+            break;
+        case ERROR_SHARING_VIOLATION:
+            words = "another program has the file open";
+            break;
+        case ERROR_LOCK_VIOLATION:
+            words = "another program has locked the file";
+            break;
+        case ERROR_WRITE_PROTECT:
+            words = "the disk is write-protected";
+            break;
+        case ERROR_NOT_READY:
+            words = "the drive is not ready";
+            break;
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_DISK_FULL:
+            words = "the disk is full";
+            break;
+        case ERROR_INVALID_NAME:
+            words = "the name is not a valid file name";
+            break;
+        case ERROR_FILENAME_EXCED_RANGE:
+            words = "the name is too long";
+            break;
+        case ERROR_DIRECTORY:
+            words = "the folder name is not valid";
+            break;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            words = "a file of that name is there already";
+            break;
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            words = "the network path is not found";
+            break;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            words = "the reader of the pipe has gone";
+            break;
+        default: {
+            wchar_t* text = nullptr;
+            const DWORD n = FormatMessageW(
+                FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+            if (n && text) words = Narrow(std::wstring(text, n));
+            if (text) LocalFree(text);
+            while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
+                                      words.back() == ' ' || words.back() == '.'))
+                words.pop_back();
+            if (words.empty()) words = "the system gives no words for it";
+        }
+    }
+    return words + " (Windows error " + std::to_string(code) + ")";
+}
+
 void PrepareStandardStreams() {
     SetConsoleOutputCP(CP_UTF8);
 }
@@ -113,6 +241,19 @@ std::filesystem::path SelfExecutable() {
 
 long ProcessId() {
     return long(getpid());
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+}
+
+std::optional<std::filesystem::path> FinalPath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path final = std::filesystem::canonical(path, error);
+    if (error) return std::nullopt;
+    return final;
 }
 
 void PrepareStandardStreams() {

@@ -16,7 +16,7 @@ int RunRemove(const CommonOptions& common, int slot) {
     if (status < 0)
         throw LibraryFailure("removing slot " + std::to_string(slot) + " failed", status);
     std::cout << "slot " << slot << (held ? " removed" : " held no snap; cleared all the same")
-              << " in " << text::OneLine(session.Location().FileText()) << '\n';
+              << " in " << text::Path(session.Location().FileText()) << '\n';
     return kExitOk;
 }
 }  // namespace

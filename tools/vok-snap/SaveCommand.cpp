@@ -53,8 +53,8 @@ int RunSave(const CommonOptions& common, const SaveOptions& options) {
     if (status < 0)
         throw LibraryFailure("saving slot " + std::to_string(options.slot) + " failed", status);
     std::cout << "saved slot " << options.slot << ' ' << text::Quoted(options.name) << " ("
-              << FilterName(options.filter) << ") in "
-              << text::OneLine(session.Location().FileText()) << '\n';
+              << FilterName(options.filter) << ") in " << text::Path(session.Location().FileText())
+              << '\n';
     return kExitOk;
 }
 }  // namespace

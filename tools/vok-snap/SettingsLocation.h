@@ -24,7 +24,10 @@ public:
     // True when path, after resolving links and relative parts, names the settings file, its
     // lock or a save's temporary file: files that a write of the tool would destroy snaps in.
     // Each of them beside the file's own directory and, for a file that is a link, beside its
-    // target, where a save locks and writes.
+    // target, where a save locks and writes. On Windows decided by identity (volume and file index
+    // of an open handle, of the file or of its folder, the folder reached by its final path), so
+    // no spelling escapes it: \\?\ and \\.\ forms, another drive letter for the same folder,
+    // short names, case, trailing dots and spaces.
     bool IsOwnFile(const std::filesystem::path& path) const;
     // Throws a bad-input ToolError when output (UTF-8) IsOwnFile.
     void RefuseAsOutput(const std::string& output) const;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "TextFormat.h"
+
 namespace {
 constexpr double kPanelWidth = 300, kPanelHeight = 240, kGap = 20, kMargin = 20;
 constexpr double kTitleHeight = 40, kColumnTitle = 22, kRowTitle = 18, kLegendLine = 20;
@@ -130,9 +132,17 @@ void WritePanel(std::ostringstream& out, const SvgScene& scene, const View& view
 }  // namespace
 
 std::string XmlEscaped(const std::string& text) {
+    static const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
     std::string out;
-    for (const char c : text) {
-        switch (c) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t point = 0;
+        const std::size_t length = text::DecodeUtf8(text, i, point);
+        if (length == 0) {  // not UTF-8: a byte XML cannot carry
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        switch (point) {
             case '&':
                 out += "&amp;";
                 break;
@@ -149,9 +159,17 @@ std::string XmlEscaped(const std::string& text) {
                 out += "&apos;";
                 break;
             default:
-                // Control characters other than tab are not allowed in XML 1.0 at all.
-                out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+                // XML 1.0 has no C0 controls but tab and line ends (a line end would break the
+                // text's line), and U+FFFE and U+FFFF are not characters to it at all; the other
+                // noncharacters and the C1 controls it discourages are replaced as well.
+                if (point < 0x20)
+                    out += ' ';
+                else if ((point >= 0x7F && point <= 0x9F) || text::IsNoncharacter(point))
+                    out += kReplacement;
+                else
+                    out.append(text, i, length);
         }
+        i += length;
     }
     return out;
 }

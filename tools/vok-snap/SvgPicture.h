@@ -62,5 +62,7 @@ private:
     std::vector<std::string> _notes;
 };
 
-// Text made safe for XML character data and attribute values.
+// Text made safe for XML character data and attribute values: markup characters as entities,
+// C0 controls as spaces, and what XML cannot carry or discourages (U+FFFE, U+FFFF and the other
+// noncharacters, C1 controls, bytes that are not UTF-8) as U+FFFD.
 std::string XmlEscaped(const std::string& text);

@@ -90,10 +90,7 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return padded.substr(text.size()) + text;
 }
 
-namespace {
-// The code point of the UTF-8 sequence at text[i] and its length; length 0 when the bytes there
-// are not well-formed UTF-8.
-std::size_t Decode(const std::string& text, std::size_t i, char32_t& point) {
+std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& point) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     const std::size_t length = lead < 0x80                    ? 1
@@ -112,6 +109,11 @@ std::size_t Decode(const std::string& text, std::size_t i, char32_t& point) {
     return length;
 }
 
+bool IsNoncharacter(char32_t point) {
+    return (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE;
+}
+
+namespace {
 bool ShownEscaped(char32_t point) {
     return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E ||
            point == 0x200F || point == 0x2028 || point == 0x2029 ||
@@ -129,34 +131,65 @@ std::string Escape(char32_t point) {
         std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(point));
     return buffer;
 }
-}  // namespace
 
-std::string OneLine(const std::string& text) {
+// text with its controls, separators, bidirectional controls and bytes that are not UTF-8 escaped;
+// with quote set, that quote mark escaped too and the text's backslashes doubled where they would
+// read as an escape (quote 0: the backslashes only; quote -1: backslashes left alone).
+std::string Shown(const std::string& text, int quote) {
     std::string out;
+    // Where a backslash of the text itself was put: it is doubled when what follows it reads as
+    // an escape.
+    std::size_t pending = std::string::npos;
+    const auto put = [&](const std::string& piece) {
+        if (pending != std::string::npos) {
+            const char next = piece.empty() ? char(quote) : piece[0];
+            if (next != 0 && std::string("\\\"'nrtxu").find(next) != std::string::npos)
+                out.insert(pending, 1, '\\');
+            pending = std::string::npos;
+        }
+        out += piece;
+    };
     for (std::size_t i = 0; i < text.size();) {
         char32_t point = 0;
-        const std::size_t length = Decode(text, i, point);
+        const std::size_t length = DecodeUtf8(text, i, point);
         if (length == 0) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(text[i]));
-            out += buffer;
+            put(buffer);
             ++i;
             continue;
         }
-        out += ShownEscaped(point) ? Escape(point) : text.substr(i, length);
+        if (point == '\\' && quote >= 0) {
+            put("\\");
+            pending = out.size() - 1;
+        } else if (quote > 0 && point == char32_t(quote)) {
+            put(std::string("\\") + char(quote));
+        } else {
+            put(ShownEscaped(point) ? Escape(point) : text.substr(i, length));
+        }
         i += length;
     }
+    put(std::string());  // the end: before a closing quote mark, a backslash is doubled
     return out;
 }
+}  // namespace
 
-std::string Quoted(const std::string& text) {
-    return '"' + OneLine(text) + '"';
+std::string OneLine(const std::string& text) {
+    return Shown(text, 0);
+}
+
+std::string Quoted(const std::string& text, char quote) {
+    return quote + Shown(text, quote) + quote;
+}
+
+std::string Path(const std::string& text) {
+    return Shown(text, -1);
 }
 
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t point = 0;
-        const std::size_t length = Decode(text, i, point);
+        const std::size_t length = DecodeUtf8(text, i, point);
         if (length == 0) return false;
         i += length;
     }

@@ -20,7 +20,7 @@ ToolError LibraryFailure(const std::string& what, HRESULT status) {
 
 void SayOnStandardError(const std::string& line) {
     std::cout.flush();  // what came before it first
-    std::cerr << "vok-snap: " << text::OneLine(line) << '\n';
+    std::cerr << "vok-snap: " << text::Path(line) << '\n';
 }
 
 std::string StatusInWords(HRESULT status) {

@@ -25,7 +25,8 @@ ToolError BadInput(const std::string& line);
 // Exit 1: "<what>[: <the repository's last problem, when it has one>] (<status in words>)".
 ToolError LibraryFailure(const std::string& what, HRESULT status);
 // Writes "vok-snap: " and line, on one line, to standard error: a refusal, or a note of what a
-// command left out.
+// command left out. Text from outside in line is to be shown with text::OneLine, text::Quoted or
+// text::Path already; what is left of controls is escaped here.
 void SayOnStandardError(const std::string& line);
 // "S_OK: success", "E_FAIL: the operation failed", ... or the hexadecimal value of another.
 std::string StatusInWords(HRESULT status);

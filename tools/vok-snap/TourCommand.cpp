@@ -292,9 +292,8 @@ std::string PicturePath(const Session& session, const TourOptions& options) {
 void WritePicture(const Session& session, const std::string& svg, const Capture& capture,
                   const tour::Report& report) {
     files::WriteOutput(svg, Picture(capture.head, capture.viewpoint, capture.snap, report), false);
-    std::cout << "\nPicture:  " << text::OneLine(svg)
-              << " (plan and side views, before and after)\n"
-              << "Settings: " << text::OneLine(session.Location().FileText()) << '\n';
+    std::cout << "\nPicture:  " << text::Path(svg) << " (plan and side views, before and after)\n"
+              << "Settings: " << text::Path(session.Location().FileText()) << '\n';
 }
 
 int RunTour(const CommonOptions& common, const TourOptions& options) {
@@ -302,9 +301,10 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     Session session(directory);
     const std::string svg = PicturePath(session, options);
     session.Location().RefuseAsOutput(svg);
+    files::RefuseAsOutput(svg);  // before any snap is saved
     const std::vector<int> slots = FreeSlots(session);
     std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
-              << "Settings in " << text::OneLine(session.Location().DirectoryText())
+              << "Settings in " << text::Path(session.Location().DirectoryText())
               << (common.settingsDirectory.empty()
                       ? " (a scratch directory; --settings-dir chooses another)"
                       : "")

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifdef _WIN32
@@ -67,11 +68,34 @@ std::string ChildProcess::QuoteWindowsArgument(const std::string& argument) {
 
 #ifdef _WIN32
 namespace {
+// UTF-8 to UTF-16, where a surrogate code point written as three bytes (ED A0 80 to ED BF BF,
+// as WTF-8 writes an unpaired one) becomes that single UTF-16 unit: so any wide argument can be
+// passed, an ill-formed one included. Other bytes that are not UTF-8 become U+FFFD.
 std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    std::wstring wide;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        bool formed = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && i + length <= text.size());
+        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; formed && k < length; ++k) {
+            formed = (byte(i + k) & 0xC0) == 0x80;
+            point = point << 6 | (byte(i + k) & 0x3F);
+        }
+        if (!formed || point > 0x10FFFF) {
+            wide += wchar_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (point >= 0x10000) {
+            wide += wchar_t(0xD800 + ((point - 0x10000) >> 10));
+            wide += wchar_t(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            wide += wchar_t(point);
+        }
+        i += length;
+    }
     return wide;
 }
 
