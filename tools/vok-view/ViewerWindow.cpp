@@ -1,49 +1,228 @@
 #include "ViewerWindow.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <osg/ColorMask>
 #include <osg/Group>
 #include <osgViewer/Viewer>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "CameraViewer.h"
 #include "DemoScene.h"
 #include "SnapSlots.h"
 #include "StatusOverlay.h"
+#include "UdpTracker.h"
 #include "ViewerControls.h"
 
-void ViewerWindow::Run(const std::string& settingsDirectory, const osg::Vec2f& screenSize) {
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::u8path(settingsDirectory);
-    if (!settingsDirectory.empty() && std::filesystem::exists(directory, error) &&
-        !std::filesystem::is_directory(directory, error))
-        throw std::invalid_argument("settings directory " + settingsDirectory +
-                                    " is not a directory");
-    SnapSlots slots(settingsDirectory);
-    if (!slots.Available()) throw std::invalid_argument(slots.Problem());
+namespace {
+using Stereo = ViewerWindow::Stereo;
 
-    // The window has the screen's proportions: it stands for the screen.
-    const int height = int(kWidth * screenSize.y() / screenSize.x() + 0.5f);
+// Where each view goes in the window: screens side by side at one height, each with its own
+// proportions; side by side stereo puts the left eye's row left of the right eye's.
+struct Layout {
+    std::vector<double> left, width;  // per view, in units of the row height
+    double total = 0;                 // the whole row, same units
+
+    Layout(const Room& room, bool sideBySide) {
+        for (int half = 0; half < (sideBySide ? 2 : 1); ++half)
+            for (const Room::Screen& screen : room.Screens()) {
+                const double w = screen.Width() / screen.Height();
+                left.push_back(total);
+                width.push_back(w);
+                total += w;
+            }
+    }
+};
+
+class Cameras {
+public:
+    Cameras(osgViewer::Viewer& window, osg::GraphicsContext* context, const Room& room,
+            Stereo stereo)
+        : _stereo(stereo), _layout(room, stereo == Stereo::SideBySide) {
+        const size_t screens = room.Screens().size();
+        const int eyes = stereo == Stereo::Mono ? 1 : 2;
+        for (int eye = 0; eye < eyes; ++eye)
+            for (size_t i = 0; i < screens; ++i) {
+                osg::ref_ptr<osg::Camera> camera = new osg::Camera;
+                camera->setGraphicsContext(context);
+                camera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+                camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+                camera->setClearColor(osg::Vec4(DemoScene::kSky[0], DemoScene::kSky[1],
+                                                DemoScene::kSky[2], DemoScene::kSky[3]));
+                GLenum buffer = GL_BACK;
+                if (stereo == Stereo::QuadBuffer) buffer = eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT;
+                camera->setDrawBuffer(buffer);
+                camera->setReadBuffer(buffer);
+                if (stereo == Stereo::Anaglyph) {
+                    // Left red, right green and blue; the right eye draws over the left.
+                    camera->getOrCreateStateSet()->setAttribute(
+                        eye == 0 ? new osg::ColorMask(true, false, false, true)
+                                 : new osg::ColorMask(false, true, true, true),
+                        osg::StateAttribute::OVERRIDE);
+                    if (eye == 1) camera->setClearMask(GL_DEPTH_BUFFER_BIT);
+                }
+                camera->setRenderOrder(osg::Camera::NESTED_RENDER, eye);
+                window.addSlave(camera.get(), true);
+                _cameras.push_back(camera);
+            }
+    }
+
+    // Viewports for a window of this size: the row scaled to fit, centred.
+    void Fit(int width, int height) {
+        const bool overlaid = _stereo == Stereo::Anaglyph || _stereo == Stereo::QuadBuffer;
+        const double unit = std::min(double(height), width / _layout.total);
+        const double x0 = (width - unit * _layout.total) / 2, y0 = (height - unit) / 2;
+        for (size_t i = 0; i < _cameras.size(); ++i) {
+            const size_t cell = overlaid ? i % _layout.left.size() : i;
+            _cameras[i]->setViewport(int(x0 + unit * _layout.left[cell]), int(y0),
+                                     int(unit * _layout.width[cell] + 0.5), int(unit + 0.5));
+        }
+    }
+
+    void Apply(const std::vector<ScreenView>& views) {
+        for (size_t i = 0; i < _cameras.size() && i < views.size(); ++i) {
+            _cameras[i]->setNodeMask(views[i].formed ? ~0u : 0u);
+            if (!views[i].formed) continue;
+            _cameras[i]->setViewMatrix(views[i].OsgViewMatrix());
+            _cameras[i]->setProjectionMatrix(views[i].OsgProjectionMatrix());
+        }
+    }
+
+    double RowProportion() const { return _layout.total; }
+
+private:
+    Stereo _stereo;
+    Layout _layout;
+    std::vector<osg::ref_ptr<osg::Camera>> _cameras;
+};
+
+// Keeps the viewports' proportions and the overlay's size when the window is resized.
+struct Resized : osg::GraphicsContext::ResizedCallback {
+    Cameras* cameras = nullptr;
+    StatusOverlay* overlay = nullptr;
+    osg::Camera* background = nullptr;
+    bool happened = false;
+    void resizedImplementation(osg::GraphicsContext* context, int x, int y, int width,
+                               int height) override {
+        context->resizedImplementation(x, y, width, height);
+        background->setViewport(0, 0, width, height);
+        cameras->Fit(width, height);
+        overlay->Resize(width, height);
+        happened = true;
+    }
+};
+}  // namespace
+
+void ViewerWindow::Run(const Options& options) {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::u8path(options.settingsDirectory);
+    if (!options.settingsDirectory.empty() && std::filesystem::exists(directory, error) &&
+        !std::filesystem::is_directory(directory, error))
+        throw std::invalid_argument("settings directory " + options.settingsDirectory +
+                                    " is not a directory");
+    SnapSlots slots(options.settingsDirectory);
+    if (!slots.Available()) throw std::invalid_argument(slots.Problem());
+    std::unique_ptr<UdpTracker> tracker;
+    if (options.trackerPort)
+        tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
+
+    const bool sideBySide = options.stereo == Stereo::SideBySide;
+    const Layout layout(options.room, sideBySide);
+    const int width = kWidth;
+    const int height = std::max(200, int(kWidth / layout.total + 0.5) + 60);
+
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    traits->readDISPLAY();
+    traits->setUndefinedScreenDetailsToDefaultScreen();
+    traits->x = 40;
+    traits->y = 40;
+    traits->width = width;
+    traits->height = height;
+    traits->windowDecoration = true;
+    traits->doubleBuffer = true;
+    traits->windowName = "vok-view: " + options.room.Name();
+    traits->sampleBuffers = 1;
+    traits->samples = 4;
+    traits->quadBufferStereo = options.stereo == Stereo::QuadBuffer;
+    osg::ref_ptr<osg::GraphicsContext> context =
+        osg::GraphicsContext::createGraphicsContext(traits.get());
+    if (!context && traits->samples) {  // no multisampling here: without
+        traits->sampleBuffers = 0;
+        traits->samples = 0;
+        context = osg::GraphicsContext::createGraphicsContext(traits.get());
+    }
+    if (!context)
+        throw std::runtime_error(options.stereo == Stereo::QuadBuffer
+                                     ? "no quad-buffer stereo window (try --stereo anaglyph)"
+                                     : "cannot open a window (is DISPLAY set?)");
+
     osgViewer::Viewer window;
     window.setThreadingModel(osgViewer::Viewer::SingleThreaded);
     window.setLightingMode(osg::View::NO_LIGHT);  // the scene brings its own light
-    window.setUpViewInWindow(40, 40, kWidth, height);
-    window.getCamera()->setClearColor(
-        osg::Vec4(DemoScene::kSky[0], DemoScene::kSky[1], DemoScene::kSky[2], DemoScene::kSky[3]));
+    window.setKeyEventSetsDone(osgGA::GUIEventAdapter::KEY_Escape);
+    // The master camera only clears the letterbox; the slaves draw the screens.
+    osg::Camera* background = window.getCamera();
+    background->setGraphicsContext(context.get());
+    background->setViewport(0, 0, width, height);
+    background->setClearColor(osg::Vec4(0.08f, 0.08f, 0.09f, 1));
+    background->setCullMask(0);
+    background->setDrawBuffer(GL_BACK);
 
-    CameraViewer::Placement start;
-    start.screenSize = screenSize;
-    CameraViewer viewer(window.getCamera(), start);
-    StatusOverlay overlay(kWidth, height);
+    osg::ref_ptr<osg::Node> scene = DemoScene::Build();
+    const osg::BoundingSphere bound = scene->getBound();
+    CameraViewer::Placement start = CameraViewer::Placement::For(options.room);
+    CameraViewer viewer(options.room, start);
+    Cameras cameras(window, context.get(), options.room, options.stereo);
+    cameras.Fit(width, height);
+    StatusOverlay overlay(width, height);
+    overlay.Node()->setGraphicsContext(context.get());
+    window.addSlave(overlay.Node(), false);
     osg::ref_ptr<ViewerControls> controls = new ViewerControls(viewer, slots, start);
-    controls->OnStatus([&overlay](const std::string& line) { overlay.SetStatus(line); });
+    bool statusChanged = true;
+    controls->OnStatus([&](const std::string& line) {
+        overlay.SetStatus(line);
+        statusChanged = true;
+    });
+    osg::ref_ptr<Resized> resized = new Resized;
+    resized->cameras = &cameras;
+    resized->overlay = &overlay;
+    resized->background = background;
+    context->setResizedCallback(resized.get());
 
-    osg::ref_ptr<osg::Group> root = new osg::Group;
-    root->addChild(DemoScene::Build());
-    root->addChild(overlay.Node());
-    window.setSceneData(root);
+    window.setSceneData(scene);
     window.addEventHandler(controls);
     window.realize();
     if (!window.isRealized()) throw std::runtime_error("cannot open a window (is DISPLAY set?)");
-    while (!window.done()) window.frame();
+
+    unsigned long drawn = ~0ul;
+    bool trackerSilent = true;
+    while (!window.done()) {
+        HeadPose head;
+        if (tracker && tracker->Poll(head)) viewer.SetHead(head);
+        if (tracker && tracker->Silent() != trackerSilent) {
+            trackerSilent = tracker->Silent();
+            overlay.SetNote(trackerSilent
+                                ? "tracker silent: the last pose is held"
+                                : "tracker on UDP port " + std::to_string(tracker->Port()));
+            statusChanged = true;
+        }
+        if (window.checkEvents() || viewer.Revision() != drawn || statusChanged ||
+            resized->happened) {
+            window.advance();
+            window.eventTraversal();
+            cameras.Apply(viewer.Views(options.stereo != Stereo::Mono, bound));
+            drawn = viewer.Revision();
+            statusChanged = resized->happened = false;
+            window.updateTraversal();
+            window.renderingTraversals();
+        } else if (controls->HasIdleWork()) {
+            controls->RunIdleWork();  // the durable write, between frames
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(tracker ? 4 : 10));
+        }
+    }
 }
