@@ -21,7 +21,7 @@
 // Corners must make a rectangle (right and up perpendicular within 1e-6 of their lengths) of
 // positive size at most 100 m a side.
 
-#include <Eigen/Core>
+#include <Eigen/Geometry>
 #include <string>
 #include <vector>
 
