@@ -71,8 +71,9 @@ osg::ref_ptr<osg::Image> ContactSheet::Compose(const std::vector<Entry>& entries
     CheckPictures(entries);
     if (columns <= 0) columns = int(entries.size());
     const osg::Image* first = FirstPicture(entries);
-    const int pictureWidth = first->s();
+    const int pictureWidth = std::max(first->s(), kMinimumCell);
     const int pictureHeight = first->t();
+    const int inset = (pictureWidth - first->s()) / 2;
     const int rows = (int(entries.size()) + columns - 1) / columns;
     const int rowHeight = pictureHeight + kTitleHeight + kGap;
     const int width = kGap + columns * (pictureWidth + kGap);
@@ -87,7 +88,7 @@ osg::ref_ptr<osg::Image> ContactSheet::Compose(const std::vector<Entry>& entries
             const Entry& entry = entries[size_t(r * columns + c)];
             row.push_back(&entry);
             if (entry.picture)
-                sheet->copySubImage(kGap + c * (pictureWidth + kGap), bottom, 0,
+                sheet->copySubImage(kGap + c * (pictureWidth + kGap) + inset, bottom, 0,
                                     entry.picture.get());
         }
         sheet->copySubImage(0, bottom + pictureHeight, 0,
@@ -117,4 +118,22 @@ osg::ref_ptr<osg::Image> ContactSheet::Tile(const std::vector<osg::ref_ptr<osg::
         tiled->copySubImage(x, y, 0, const_cast<osg::Image*>(&picture));
     }
     return tiled;
+}
+
+osg::ref_ptr<osg::Image> ContactSheet::Stack(
+    const std::vector<osg::ref_ptr<osg::Image>>& pictures) {
+    int width = 1, height = 0;
+    for (const auto& picture : pictures) {
+        width = std::max(width, picture->s());
+        height += picture->t();
+    }
+    osg::ref_ptr<osg::Image> stacked = Blank(width, std::max(height, 1));
+    int top = height;
+    for (const auto& picture : pictures) {
+        if (picture->getPixelFormat() != GL_RGB || picture->getDataType() != GL_UNSIGNED_BYTE)
+            throw std::runtime_error("stacked pictures must be RGB");
+        top -= picture->t();
+        stacked->copySubImage((width - picture->s()) / 2, top, 0, picture.get());
+    }
+    return stacked;
 }

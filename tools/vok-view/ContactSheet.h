@@ -22,9 +22,12 @@ public:
     // Pictures laid out in a grid of columns (rows bottom-up in memory, the first row on top),
     // with a gap between them, on the sheet's background; all RGB, of any sizes: each cell is
     // as large as the largest picture.
+    // Pictures one above the other, the first on top, each centred across; RGB, any sizes.
+    static osg::ref_ptr<osg::Image> Stack(const std::vector<osg::ref_ptr<osg::Image>>& pictures);
     static osg::ref_ptr<osg::Image> Tile(const std::vector<osg::ref_ptr<osg::Image>>& pictures,
                                          int columns, int gap);
 
     static constexpr int kGap = 8;
-    static constexpr int kTitleHeight = 44;  // two lines
+    static constexpr int kTitleHeight = 44;   // two lines
+    static constexpr int kMinimumCell = 240;  // narrower pictures are centred in a cell this wide
 };

@@ -35,6 +35,11 @@ using Eigen::Vector3d;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
+// Greek, Cyrillic and Japanese after the Latin.
+constexpr const char* kNameScripts =
+    " \u00b7 \u0394\u03bf\u03ba\u03b9\u03bc\u03ae \u00b7 "
+    "\u041f\u0440\u043e\u0432\u0435\u0440\u043a\u0430 \u00b7 "
+    "\u691c\u8a3c";
 constexpr VOKImmersiveRestoreFilterType kFilters[] = {ScreenInModelFilter, ViewpointFilter,
                                                       PointOfInterestFilter};
 
@@ -247,22 +252,14 @@ bool ProofRun::Run() {
     if (!(json << proof.dump(1) << "\n") || !json.flush())
         throw std::runtime_error("cannot write " + (_output / "proof.json").u8string());
 
-    std::vector<ContactSheet::Entry> entries;
-    int width = 0, height = 0;
-    for (const auto& picture : _overview) {
-        width = std::max(width, picture->s());
-        height = std::max(height, picture->t());
+    // One row per room and mode (captured, moved, the three restores), rows stacked.
+    std::vector<osg::ref_ptr<osg::Image>> rows;
+    for (size_t i = 0; i + 5 <= _overview.size(); i += 5) {
+        std::vector<ContactSheet::Entry> row;
+        for (size_t j = i; j < i + 5; ++j) row.push_back({_overviewTitles[j], _overview[j]});
+        rows.push_back(ContactSheet::Compose(row, 5));
     }
-    for (size_t i = 0; i < _overview.size(); ++i) {
-        // Each centred in a cell of the largest size.
-        const osg::ref_ptr<osg::Image>& cell = _overview[i];
-        osg::ref_ptr<osg::Image> blank = new osg::Image;
-        blank->allocateImage(width, height, 1, GL_RGB, GL_UNSIGNED_BYTE);
-        std::fill(blank->data(), blank->data() + blank->getTotalSizeInBytes(), 245);
-        blank->copySubImage((width - cell->s()) / 2, (height - cell->t()) / 2, 0, cell.get());
-        entries.push_back({_overviewTitles[i], blank});
-    }
-    Write("contact-sheet.png", *ContactSheet::Compose(entries, 5));
+    Write("contact-sheet.png", *ContactSheet::Stack(rows));
 
     if (!_settings.GivenUnchanged()) {
         _out << "FAILED: " << _settings.Given() << " changed\n";
@@ -289,9 +286,13 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     _slot = _slots.FirstFreeSlot();
     if (_slot == 0) _slot = SnapSlots::SlotCount();  // a full repository: the copy's last slot
     const std::vector<Shot> captured = Shoot(viewer, mode, "capture");
-    if (_slots.Save(_slot, viewer, ScreenInModelFilter, "vok-view proof " + mode.Name(),
+    // A name in several scripts: the sheet shows it as the repository gives it back.
+    if (_slots.Save(_slot, viewer, ScreenInModelFilter, "proof" + std::string(kNameScripts),
                     "captured by vok-view --proof") != S_OK)
         throw std::runtime_error(_slots.Problem());
+    std::string savedName;
+    int storedFilter = 0;
+    _slots.Describe(_slot, savedName, storedFilter);
     _steps.push_back(StepJson(mode.Name() + "/capture", mode, -1, viewer, captured));
 
     // The head moved and turned, the room navigated.
@@ -311,7 +312,8 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     std::vector<std::vector<Shot>> restored;
     std::vector<osg::ref_ptr<osg::Image>> sheet = {Mosaic(captured, room), Mosaic(moved, room),
                                                    nullptr};
-    std::vector<std::string> titles = {mode.Name() + ": captured", "moved (head and room)", ""};
+    std::vector<std::string> titles = {mode.Name() + ": captured as\n" + savedName,
+                                       "moved (head and room)", ""};
     bool passed = true;
     for (VOKImmersiveRestoreFilterType filter : kFilters) {
         const std::string name = SnapSlots::FilterName(filter);

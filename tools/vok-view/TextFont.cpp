@@ -11,7 +11,8 @@ struct Loaded {
 Loaded& TheFont() {
     static Loaded loaded = [] {
         Loaded l;
-        l.font = osgText::readRefFontFile(TextFont::kPath);
+        for (const char* path : TextFont::kPaths)
+            if (!l.font) l.font = osgText::readRefFontFile(path);
         l.covering = l.font.valid();
         if (!l.font) l.font = osgText::Font::getDefaultFont();
         return l;

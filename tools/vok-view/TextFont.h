@@ -1,7 +1,8 @@
 #pragma once
-// The one font of vok-view's text: Noto Sans CJK (Debian's fonts-noto-cjk), which covers Latin,
-// Greek, Cyrillic and the CJK scripts that snap names may hold; a letter it lacks shows as its
-// box glyph. Where the font is not installed, OpenSceneGraph's default font (ASCII only).
+// The one font of vok-view's text: WenQuanYi Zen Hei (Debian's fonts-wqy-zenhei), one face that
+// covers Latin, Greek (with its accents), Cyrillic and the CJK scripts that snap names may hold;
+// a letter it lacks shows as its box glyph. Without it, Noto Sans CJK (fonts-noto-cjk, whose
+// Greek lacks the accented letters); without either, OpenSceneGraph's default font (ASCII only).
 
 #include <osg/ref_ptr>
 #include <osgText/Font>
@@ -10,8 +11,10 @@ class TextFont {
 public:
     // Loaded on first use, shared afterwards.
     static osg::ref_ptr<osgText::Font> Get();
-    // Whether the wide-coverage font was found.
+    // Whether one of the wide-coverage fonts was found.
     static bool Covering();
 
-    static constexpr const char* kPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    static constexpr const char* kPaths[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
 };
