@@ -55,6 +55,9 @@ public:
                 camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
                 camera->setViewport(screen * kSide, (1 - eye) * kSide, kSide, kSide);
                 camera->setDrawBuffer(GL_FRONT);
+                // The master culls everything: a slave keeps its own cull mask.
+                camera->setInheritanceMask(camera->getInheritanceMask() &
+                                           ~osg::CullSettings::CULL_MASK);
                 window.addSlave(camera.get(), true);
                 cameras.push_back(camera);
             }

@@ -51,10 +51,11 @@ Room Room::BuiltIn(const std::string& name) {
             Rectangle("wall", true, {-2.0, 0.3, 0}, {2.0, 0.3, 0}, {-2.0, 2.55, 0}));
         room._head = {0.3, 1.65, 2.4};
     } else if (name == "cave") {
-        // A 3 m cube, floor at y = 0, centred on the vertical axis: front, left, right, floor.
+        // A 3 m cube, floor at y = 0, centred on the vertical axis: left, front, right, floor:
+        // in that order they unfold side by side.
         const double h = 1.5, s = 3.0;
-        room._screens.push_back(Rectangle("front", true, {-h, 0, -h}, {h, 0, -h}, {-h, s, -h}));
         room._screens.push_back(Rectangle("left", false, {-h, 0, h}, {-h, 0, -h}, {-h, s, h}));
+        room._screens.push_back(Rectangle("front", true, {-h, 0, -h}, {h, 0, -h}, {-h, s, -h}));
         room._screens.push_back(Rectangle("right", false, {h, 0, -h}, {h, 0, h}, {h, s, -h}));
         room._screens.push_back(Rectangle("floor", false, {-h, 0, h}, {h, 0, h}, {-h, 0, -h}));
         room._head = {0.2, 1.7, 0.4};

@@ -9,7 +9,8 @@
 // screen is the main screen: the one whose pose the library's viewpoint describes.
 //
 // Built-in rooms: "desk" (one monitor), "wall" (one large projection screen) and "cave" (the
-// front, left, right walls and the floor of a 3 m cube). Others come from a TOML file:
+// left, front, right walls and the floor of a 3 m cube; the front is the main screen). Others come
+// from a TOML file:
 //   name = "lab"
 //   head = [0.0, 1.7, 1.2]            # start position of the head, room coordinates
 //   [[screen]]

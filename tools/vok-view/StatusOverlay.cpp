@@ -45,7 +45,7 @@ StatusOverlay::StatusOverlay(int width, int height)
         "head: arrows PgUp PgDn, J L I K, right/middle drag | model: WSAD QE +-, left drag, "
         "wheel | slot 1-9 0 | C capture | R restore | F filter | Home | Esc");
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-    geode->addDrawable(Band(16384, 70.0f));
+    geode->addDrawable(Band(16384, float(kBandHeight)));
     geode->addDrawable(_note);
     geode->addDrawable(_status);
     geode->addDrawable(_keys);

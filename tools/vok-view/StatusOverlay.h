@@ -13,6 +13,8 @@ class StatusOverlay {
 public:
     StatusOverlay(int width, int height);
 
+    static constexpr int kBandHeight = 70;  // pixels at the bottom of the window
+
     // The camera to add to the window (a slave with its own scene).
     osg::Camera* Node() { return _camera.get(); }
     void SetStatus(const std::string& line);  // UTF-8

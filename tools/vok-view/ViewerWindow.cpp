@@ -21,6 +21,12 @@
 namespace {
 using Stereo = ViewerWindow::Stereo;
 
+// A slave inherits the master's cull settings; the master culls everything (it only clears the
+// letterbox), so a slave keeps its own cull mask.
+void KeepOwnCullMask(osg::Camera& camera) {
+    camera.setInheritanceMask(camera.getInheritanceMask() & ~osg::CullSettings::CULL_MASK);
+}
+
 // Where each view goes in the window: screens side by side at one height, each with its own
 // proportions; side by side stereo puts the left eye's row left of the right eye's.
 struct Layout {
@@ -65,7 +71,8 @@ public:
                         osg::StateAttribute::OVERRIDE);
                     if (eye == 1) camera->setClearMask(GL_DEPTH_BUFFER_BIT);
                 }
-                camera->setRenderOrder(osg::Camera::NESTED_RENDER, eye);
+                camera->setRenderOrder(osg::Camera::POST_RENDER, eye);
+                KeepOwnCullMask(*camera);
                 window.addSlave(camera.get(), true);
                 _cameras.push_back(camera);
             }
@@ -74,8 +81,11 @@ public:
     // Viewports for a window of this size: the row scaled to fit, centred.
     void Fit(int width, int height) {
         const bool overlaid = _stereo == Stereo::Anaglyph || _stereo == Stereo::QuadBuffer;
-        const double unit = std::min(double(height), width / _layout.total);
-        const double x0 = (width - unit * _layout.total) / 2, y0 = (height - unit) / 2;
+        // The status band keeps the bottom of the window.
+        const double free = std::max(1, height - StatusOverlay::kBandHeight);
+        const double unit = std::min(free, width / _layout.total);
+        const double x0 = (width - unit * _layout.total) / 2;
+        const double y0 = StatusOverlay::kBandHeight + (free - unit) / 2;
         for (size_t i = 0; i < _cameras.size(); ++i) {
             const size_t cell = overlaid ? i % _layout.left.size() : i;
             _cameras[i]->setViewport(int(x0 + unit * _layout.left[cell]), int(y0),
@@ -133,7 +143,7 @@ void ViewerWindow::Run(const Options& options) {
     const bool sideBySide = options.stereo == Stereo::SideBySide;
     const Layout layout(options.room, sideBySide);
     const int width = kWidth;
-    const int height = std::max(200, int(kWidth / layout.total + 0.5) + 60);
+    const int height = std::max(200, int(kWidth / layout.total + 0.5) + StatusOverlay::kBandHeight);
 
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     traits->readDISPLAY();
@@ -180,6 +190,7 @@ void ViewerWindow::Run(const Options& options) {
     cameras.Fit(width, height);
     StatusOverlay overlay(width, height);
     overlay.Node()->setGraphicsContext(context.get());
+    KeepOwnCullMask(*overlay.Node());
     window.addSlave(overlay.Node(), false);
     osg::ref_ptr<ViewerControls> controls = new ViewerControls(viewer, slots, start);
     bool statusChanged = true;
