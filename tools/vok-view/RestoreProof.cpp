@@ -211,6 +211,21 @@ HeadPose MovedHead(const Room& room, const HeadPose& from, std::mt19937& random)
     return head;
 }
 
+// The head path a tracker would report from one pose to the other: kPathSteps poses, position
+// and turn eased along the way, ending exactly at to.
+constexpr int kPathSteps = 90;
+void ReplayHeadPath(CameraViewer& viewer, const HeadPose& from, const HeadPose& to) {
+    const Eigen::Quaterniond a(from.orientation), b(to.orientation);
+    for (int i = 1; i < kPathSteps; ++i) {
+        const double t = double(i) / kPathSteps, eased = t * t * (3 - 2 * t);
+        HeadPose head;
+        head.position = from.position + eased * (to.position - from.position);
+        head.orientation = a.slerp(eased, b).toRotationMatrix();
+        viewer.SetHead(head);
+    }
+    viewer.SetHead(to);
+}
+
 void Navigate(CameraViewer& viewer) {
     viewer.TurnModel(40 * kDegree);
     viewer.MoveModel(Vector3d(0.8, 0.0, 1.5));
@@ -297,7 +312,7 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
 
     // The head moved and turned, the room navigated.
     const HeadPose movedHead = MovedHead(room, capturedHead, random);
-    viewer.SetHead(movedHead);
+    ReplayHeadPath(viewer, capturedHead, movedHead);
     Navigate(viewer);
     const RoomPose movedPose = viewer.Pose();
     const std::vector<Shot> moved = Shoot(viewer, mode, "moved");

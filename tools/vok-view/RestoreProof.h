@@ -1,10 +1,10 @@
 #pragma once
 // The headless proof that each restore filter puts back what it must. For every built-in room,
 // mono and stereo, offscreen: the viewer in a first state (its head turned a little) is
-// captured and saved; then the head moves AND turns (amounts drawn from the seed) and the model
-// is navigated (turned, moved, scaled); then, once for each filter, the viewer goes back to
-// that moved state, a new manager (which scans the repository afresh, as a new process would)
-// loads the snap and restores it under the filter.
+// captured and saved; then the head moves AND turns (amounts drawn from the seed; a scripted
+// path of tracker poses replays the way there) and the model is navigated (turned, moved, scaled);
+// then, once for each filter, the viewer goes back to that moved state, a new manager (which scans
+// the repository afresh, as a new process would) loads the snap and restores it under the filter.
 //
 // Each restore's pictures (one per screen and eye) are compared with the pictures expected for
 // that filter, rendered from a room pose computed here from the geometry alone (the library's
