@@ -13,6 +13,7 @@
 
 #include "CameraViewer.h"
 #include "DemoScene.h"
+#include "ScreenLayout.h"
 #include "SnapSlots.h"
 #include "StatusOverlay.h"
 #include "UdpTracker.h"
@@ -27,28 +28,11 @@ void KeepOwnCullMask(osg::Camera& camera) {
     camera.setInheritanceMask(camera.getInheritanceMask() & ~osg::CullSettings::CULL_MASK);
 }
 
-// Where each view goes in the window: screens side by side at one height, each with its own
-// proportions; side by side stereo puts the left eye's row left of the right eye's.
-struct Layout {
-    std::vector<double> left, width;  // per view, in units of the row height
-    double total = 0;                 // the whole row, same units
-
-    Layout(const Room& room, bool sideBySide) {
-        for (int half = 0; half < (sideBySide ? 2 : 1); ++half)
-            for (const Room::Screen& screen : room.Screens()) {
-                const double w = screen.Width() / screen.Height();
-                left.push_back(total);
-                width.push_back(w);
-                total += w;
-            }
-    }
-};
-
 class Cameras {
 public:
     Cameras(osgViewer::Viewer& window, osg::GraphicsContext* context, const Room& room,
             Stereo stereo)
-        : _stereo(stereo), _layout(room, stereo == Stereo::SideBySide) {
+        : _layout(room, stereo == Stereo::SideBySide) {
         const size_t screens = room.Screens().size();
         const int eyes = stereo == Stereo::Mono ? 1 : 2;
         for (int eye = 0; eye < eyes; ++eye)
@@ -80,17 +64,11 @@ public:
 
     // Viewports for a window of this size: the row scaled to fit, centred.
     void Fit(int width, int height) {
-        const bool overlaid = _stereo == Stereo::Anaglyph || _stereo == Stereo::QuadBuffer;
-        // The status band keeps the bottom of the window.
-        const double free = std::max(1, height - StatusOverlay::kBandHeight);
-        const double unit = std::min(free, width / _layout.total);
-        const double x0 = (width - unit * _layout.total) / 2;
-        const double y0 = StatusOverlay::kBandHeight + (free - unit) / 2;
-        for (size_t i = 0; i < _cameras.size(); ++i) {
-            const size_t cell = overlaid ? i % _layout.left.size() : i;
-            _cameras[i]->setViewport(int(x0 + unit * _layout.left[cell]), int(y0),
-                                     int(unit * _layout.width[cell] + 0.5), int(unit + 0.5));
-        }
+        const std::vector<ScreenLayout::Viewport> viewports =
+            _layout.Fit(width, height, StatusOverlay::kBandHeight, _cameras.size());
+        for (size_t i = 0; i < _cameras.size(); ++i)
+            _cameras[i]->setViewport(viewports[i].x, viewports[i].y, viewports[i].width,
+                                     viewports[i].height);
     }
 
     void Apply(const std::vector<ScreenView>& views) {
@@ -102,11 +80,8 @@ public:
         }
     }
 
-    double RowProportion() const { return _layout.total; }
-
 private:
-    Stereo _stereo;
-    Layout _layout;
+    ScreenLayout _layout;
     std::vector<osg::ref_ptr<osg::Camera>> _cameras;
 };
 
@@ -141,9 +116,10 @@ void ViewerWindow::Run(const Options& options) {
         tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
 
     const bool sideBySide = options.stereo == Stereo::SideBySide;
-    const Layout layout(options.room, sideBySide);
+    const ScreenLayout layout(options.room, sideBySide);
     const int width = kWidth;
-    const int height = std::max(200, int(kWidth / layout.total + 0.5) + StatusOverlay::kBandHeight);
+    const int height =
+        std::max(200, int(kWidth / layout.Proportion() + 0.5) + StatusOverlay::kBandHeight);
 
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     traits->readDISPLAY();
