@@ -118,6 +118,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${VOK_PACKAGE_HostRuntime} (${vok_at_l
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS
   "${VOK_PACKAGE_Runtime} (${vok_at_least}), ${VOK_PACKAGE_HostRuntime} (${vok_at_least})")
 set(CPACK_DEBIAN_VIEWER_PACKAGE_DEPENDS ${CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS})
+# The viewer's text face (Latin, Greek, Cyrillic and CJK in one font); it shows boxes without it.
+set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "fonts-wqy-zenhei")
 # The development files belong to exactly this build of the libraries.
 set(vok_exactly "= ${CPACK_DEBIAN_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
