@@ -23,7 +23,7 @@ void VOKCCallbackViewpoint::SetEyeAndDirections(const VOKMathPointf& eye,
 }
 
 const VOKMathPointf& VOKCCallbackViewpoint::GetEyePosition() {
-    _eye = vokc::ToPoint(Ask(_callbacks.getEyePosition, _callbacks.user));
+    _eye = vokc_records::ToPoint(Ask(_callbacks.getEyePosition, _callbacks.user));
     return _eye;
 }
 
@@ -33,12 +33,12 @@ void VOKCCallbackViewpoint::SetEyePosition(const VOKMathPointf& eye) {
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewDirection() {
-    _view = vokc::ToDirection(Ask(_callbacks.getViewDirection, _callbacks.user));
+    _view = vokc_records::ToDirection(Ask(_callbacks.getViewDirection, _callbacks.user));
     return _view;
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewUpDirection() {
-    _up = vokc::ToDirection(Ask(_callbacks.getViewUpDirection, _callbacks.user));
+    _up = vokc_records::ToDirection(Ask(_callbacks.getViewUpDirection, _callbacks.user));
     return _up;
 }
 
@@ -51,18 +51,19 @@ void VOKCCallbackViewpoint::SetFocusDistance(const float& distance) {
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetProjectionDirection() {
-    _projection = vokc::ToDirection(Ask(_callbacks.getProjectionDirection, _callbacks.user));
+    _projection =
+        vokc_records::ToDirection(Ask(_callbacks.getProjectionDirection, _callbacks.user));
     return _projection;
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewRightDirection() {
     if (_callbacks.getViewRightDirection) {
-        _right = vokc::ToDirection(Ask(_callbacks.getViewRightDirection, _callbacks.user));
+        _right = vokc_records::ToDirection(Ask(_callbacks.getViewRightDirection, _callbacks.user));
     } else {
         const VOKMathVectorf view =
-            vokc::ToVector(Ask(_callbacks.getViewDirection, _callbacks.user));
+            vokc_records::ToVector(Ask(_callbacks.getViewDirection, _callbacks.user));
         const VOKMathVectorf up =
-            vokc::ToVector(Ask(_callbacks.getViewUpDirection, _callbacks.user));
+            vokc_records::ToVector(Ask(_callbacks.getViewUpDirection, _callbacks.user));
         _right = VOKMathDirectionf(view ^ up);
         _right.Normalize();
     }
@@ -80,8 +81,10 @@ void VOKCCallbackViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& pr
 
 const VOK4x4Matrix& VOKCCallbackViewpoint::GetModelToViewMatrix() {
     const VOKMathVectorf r = GetViewRightDirection();
-    const VOKMathVectorf u = vokc::ToVector(Ask(_callbacks.getViewUpDirection, _callbacks.user));
-    const VOKMathVectorf b = -vokc::ToVector(Ask(_callbacks.getViewDirection, _callbacks.user));
+    const VOKMathVectorf u =
+        vokc_records::ToVector(Ask(_callbacks.getViewUpDirection, _callbacks.user));
+    const VOKMathVectorf b =
+        -vokc_records::ToVector(Ask(_callbacks.getViewDirection, _callbacks.user));
     const VOKCVector3 eye = Ask(_callbacks.getEyePosition, _callbacks.user);
     // Rows right, up, -view; the translation -L . eye, summed in double.
     const double ex = eye.x, ey = eye.y, ez = eye.z;

@@ -1,6 +1,6 @@
 #include "c/VOKCRecords.h"
 
-namespace vokc {
+namespace vokc_records {
 
 void ToRecord(const VOKImmersiveSnap& snap, VOKCSnap& record) {
     record.userPositionInModel = ToRecord(snap._userPositionInModel);
@@ -34,4 +34,4 @@ VOK4x4Matrix ToMatrix(const VOKCHeadPose& pose) {
                         ToVector(pose.position));
 }
 
-}  // namespace vokc
+}  // namespace vokc_records

@@ -10,7 +10,7 @@ static_assert(sizeof(VOKCVector3) == 3 * sizeof(float), "VOKCVector3 is three fl
 static_assert(sizeof(VOKCSnap) == 25 * sizeof(float), "VOKCSnap is 25 floats");
 static_assert(sizeof(VOKCHeadPose) == 12 * sizeof(float), "VOKCHeadPose is 12 floats");
 
-namespace vokc {
+namespace vokc_records {
 
 inline VOKCVector3 ToRecord(const VOKMathVectorf& v) {
     return {v.x, v.y, v.z};
@@ -31,4 +31,4 @@ void ToSnap(const VOKCSnap& record, VOKImmersiveSnap& snap);
 VOKCHeadPose ToRecord(const VOK4x4Matrix& matrix);
 VOK4x4Matrix ToMatrix(const VOKCHeadPose& pose);
 
-}  // namespace vokc
+}  // namespace vokc_records

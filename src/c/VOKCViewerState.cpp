@@ -19,12 +19,12 @@ VOK3DViewer* VOKCViewer::Prepare() {
         viewer.SetViewpointTracking(nullptr);
         return &viewer;
     }
-    VOKCHeadPose head = vokc::ToRecord(VOK4x4Matrix());
+    VOKCHeadPose head = vokc_records::ToRecord(VOK4x4Matrix());
     float scale = 1.0f;
     VOKCStatus status = VOKC_E_FAIL;
     if (callbacks.getTrackingHeadMatrixInModel)
         status = callbacks.getTrackingHeadMatrixInModel(callbacks.user, &head, &scale);
-    tracking.SetHeadMatrixInModel(vokc::ToMatrix(head), scale);
+    tracking.SetHeadMatrixInModel(vokc_records::ToMatrix(head), scale);
     tracking.SetHeadStatus(status);
     viewer.SetViewpointTracking(&tracking);
     return &viewer;

@@ -120,7 +120,7 @@ VOKCStatus VOKC_CALL VOKC_InitSnap(VOKCSnap* snap) {
     if (!snap) return VOKC_E_INVALIDARG;
     return Guarded([&] {
         const VOKImmersiveSnap defaults;
-        vokc::ToRecord(defaults, *snap);
+        vokc_records::ToRecord(defaults, *snap);
         return VOKC_S_OK;
     });
 }
@@ -131,10 +131,10 @@ VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* manager, VOKCSnap* s
     return Guarded([&] {
         // Capture may write part of the snap and still fail: the record gets what it wrote.
         VOKImmersiveSnap captured;
-        vokc::ToSnap(*snap, captured);
+        vokc_records::ToSnap(*snap, captured);
         const HRESULT status =
             ManagerOf(manager)->CaptureImmersiveSnap(captured, viewer->Prepare());
-        vokc::ToRecord(captured, *snap);
+        vokc_records::ToRecord(captured, *snap);
         return VOKCStatus(status);
     });
 }
@@ -144,7 +144,7 @@ VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* manager, const VOKCS
     if (!manager || !snap || !IsFilterType(filterType) || !viewer) return VOKC_E_INVALIDARG;
     return Guarded([&] {
         VOKImmersiveSnap restored;
-        vokc::ToSnap(*snap, restored);
+        vokc_records::ToSnap(*snap, restored);
         Filters filters;
         return VOKCStatus(ManagerOf(manager)->RestoreImmersiveSnap(
             &restored, filters.ByType(filterType), viewer->Prepare()));
@@ -163,7 +163,7 @@ VOKCStatus VOKC_CALL VOKC_SetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt
         return VOKC_E_INVALIDARG;
     return Guarded([&] {
         VOKImmersiveSnap stored;
-        vokc::ToSnap(*snap, stored);
+        vokc_records::ToSnap(*snap, stored);
         Filters filters;
         VOKString storedName(name), storedComment(comment);
         return VOKCStatus(ManagerOf(manager)->SetSettingsImmersiveSnap(
@@ -190,7 +190,7 @@ VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt
         // The caller's now: copied out, then released on every way out.
         VOKCSnap record = {};
         VOKCInt32 type = 0;
-        if (loaded) vokc::ToRecord(*loaded, record);
+        if (loaded) vokc_records::ToRecord(*loaded, record);
         if (loadedFilter) type = loadedFilter->GetType();
         if (loaded) loaded->Release();
         if (loadedFilter) loadedFilter->Release();
@@ -270,7 +270,8 @@ VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* manager, VOKCInt32* 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* manager, const VOKCHeadPose* head) {
     if (!manager || !head) return VOKC_E_INVALIDARG;
     return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModel(vokc::ToMatrix(*head));
+        ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModel(
+            vokc_records::ToMatrix(*head));
         return VOKC_S_OK;
     });
 }
@@ -288,7 +289,7 @@ VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* manager,
     if (!manager || !translation) return VOKC_E_INVALIDARG;
     return Guarded([&] {
         ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModelTranslation(
-            vokc::ToVector(*translation));
+            vokc_records::ToVector(*translation));
         return VOKC_S_OK;
     });
 }
@@ -297,12 +298,12 @@ VOKCStatus VOKC_CALL VOKC_GetHeadMatrixInModel(VOKCManager* manager, VOKCViewer*
                                                VOKCHeadPose* head, float* scale) {
     if (!manager || !head || !scale) return VOKC_E_INVALIDARG;
     return Guarded([&] {
-        VOK4x4Matrix matrix = vokc::ToMatrix(*head);
+        VOK4x4Matrix matrix = vokc_records::ToMatrix(*head);
         float answered = *scale;
         const HRESULT status = ManagerOf(manager)->GetTrackingServices().GetHeadMatrixInModel(
             viewer ? viewer->Prepare() : nullptr, matrix, answered);
         if (status >= 0) {
-            *head = vokc::ToRecord(matrix);
+            *head = vokc_records::ToRecord(matrix);
             *scale = answered;
         }
         return VOKCStatus(status);

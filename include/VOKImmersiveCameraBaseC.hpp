@@ -1,0 +1,271 @@
+#pragma once
+/// \file
+/// A header-only C++ layer over the C interface, for C++ callers built with another compiler than
+/// the library (MSVC, another GCC): only the C functions and plain records cross, so no C++ type,
+/// allocator or exception of either side reaches the other. RAII viewer handles, std::string
+/// text; every operation returns the library's status (VOKCStatus) and throws nothing of its own.
+/// Needs C++11.
+
+#include <string>
+#include <vector>
+
+#include "VOKImmersiveCameraBaseC.h"
+
+namespace vokc {
+
+/// A host's viewer as C++ callers give it: the library's viewpoint calls, answered and applied.
+/// Methods must not throw: what one throws is caught at the boundary and the call answers zero.
+class HostViewer {
+public:
+    virtual ~HostViewer() {}
+    virtual VOKCVector3 GetEyePosition() = 0;                 ///< The eye point.
+    virtual void SetEyePosition(const VOKCVector3& eye) = 0;  ///< Moves the eye alone.
+    virtual VOKCVector3 GetViewDirection() = 0;               ///< The unit view direction.
+    virtual VOKCVector3 GetViewUpDirection() = 0;             ///< The unit up direction.
+    /// Sets eye, view and up together.
+    virtual void SetEyeAndDirections(const VOKCVector3& eye, const VOKCVector3& view,
+                                     const VOKCVector3& up) = 0;
+    virtual VOKCVector3 GetProjectionDirection() = 0;  ///< Eye towards the screen centre.
+    /// Sets the projection direction apart from the view.
+    virtual void SetProjectionDirectionAs(const VOKCVector3& projection) = 0;
+    virtual void ResetProjectionDirection() = 0;        ///< The projection follows the view again.
+    virtual float GetFocusDistance() = 0;               ///< Eye to screen plane, along the view.
+    virtual void SetFocusDistance(float distance) = 0;  ///< Sets the focus distance.
+    /// True while the viewpoint follows a tracked head; by default never.
+    virtual bool IsViewpointTracking() { return false; }
+    /// The tracked head pose and scale, VOKC_S_OK when filled; by default VOKC_E_FAIL.
+    virtual VOKCStatus GetTrackingHeadMatrixInModel(VOKCHeadPose& head, float& scale) {
+        (void)head, (void)scale;
+        return VOKC_E_FAIL;
+    }
+};
+
+/// A viewer handle over a HostViewer, which must outlive it. Move-only; frees the handle.
+class Viewer {
+public:
+    explicit Viewer(HostViewer& host) : _viewer(0) {
+        VOKCViewerCallbacks c = VOKCViewerCallbacks();
+        c.user = &host;
+        c.getEyePosition = &GetEye;
+        c.setEyePosition = &SetEye;
+        c.getViewDirection = &GetView;
+        c.getViewUpDirection = &GetUp;
+        c.setEyeAndDirections = &SetAll;
+        c.getProjectionDirection = &GetProjection;
+        c.setProjectionDirectionAs = &SetProjection;
+        c.resetProjectionDirection = &ResetProjection;
+        c.getFocusDistance = &GetFocus;
+        c.setFocusDistance = &SetFocus;
+        c.isViewpointTracking = &IsTracking;
+        c.getTrackingHeadMatrixInModel = &GetHead;
+        _status = VOKC_CreateViewer(&c, &_viewer);
+    }
+    ~Viewer() { VOKC_DestroyViewer(_viewer); }
+    Viewer(Viewer&& other) : _viewer(other._viewer), _status(other._status) { other._viewer = 0; }
+    Viewer& operator=(Viewer&& other) {
+        if (this != &other) {
+            VOKC_DestroyViewer(_viewer);
+            _viewer = other._viewer, _status = other._status;
+            other._viewer = 0;
+        }
+        return *this;
+    }
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    VOKCStatus status() const { return _status; }  ///< How the handle's creation went.
+    VOKCViewer* get() const { return _viewer; }    ///< The handle; null when creation failed.
+
+private:
+    static HostViewer& Of(void* user) { return *static_cast<HostViewer*>(user); }
+    static void VOKC_CALL GetEye(void* u, VOKCVector3* v) {
+        try {
+            *v = Of(u).GetEyePosition();
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL SetEye(void* u, const VOKCVector3* v) {
+        try {
+            Of(u).SetEyePosition(*v);
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL GetView(void* u, VOKCVector3* v) {
+        try {
+            *v = Of(u).GetViewDirection();
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL GetUp(void* u, VOKCVector3* v) {
+        try {
+            *v = Of(u).GetViewUpDirection();
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL SetAll(void* u, const VOKCVector3* e, const VOKCVector3* v,
+                                 const VOKCVector3* up) {
+        try {
+            Of(u).SetEyeAndDirections(*e, *v, *up);
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL GetProjection(void* u, VOKCVector3* v) {
+        try {
+            *v = Of(u).GetProjectionDirection();
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL SetProjection(void* u, const VOKCVector3* v) {
+        try {
+            Of(u).SetProjectionDirectionAs(*v);
+        } catch (...) {
+        }
+    }
+    static void VOKC_CALL ResetProjection(void* u) {
+        try {
+            Of(u).ResetProjectionDirection();
+        } catch (...) {
+        }
+    }
+    static float VOKC_CALL GetFocus(void* u) {
+        try {
+            return Of(u).GetFocusDistance();
+        } catch (...) {
+            return 0.0f;
+        }
+    }
+    static void VOKC_CALL SetFocus(void* u, float f) {
+        try {
+            Of(u).SetFocusDistance(f);
+        } catch (...) {
+        }
+    }
+    static VOKCInt32 VOKC_CALL IsTracking(void* u) {
+        try {
+            return Of(u).IsViewpointTracking() ? 1 : 0;
+        } catch (...) {
+            return 0;
+        }
+    }
+    static VOKCStatus VOKC_CALL GetHead(void* u, VOKCHeadPose* head, float* scale) {
+        try {
+            return Of(u).GetTrackingHeadMatrixInModel(*head, *scale);
+        } catch (...) {
+            return VOKC_E_FAIL;
+        }
+    }
+
+    VOKCViewer* _viewer;
+    VOKCStatus _status;
+};
+
+/// A snap as stored: the record, its restore filter type, its name and comment (UTF-8).
+struct StoredSnap {
+    VOKCSnap snap;
+    VOKCInt32 filterType;
+    std::string name;
+    std::string comment;
+};
+
+/// A snap record with the library's defaults.
+inline VOKCSnap DefaultSnap() {
+    VOKCSnap snap;
+    VOKC_InitSnap(&snap);
+    return snap;
+}
+
+/// The snap manager, the library's singleton. The handle is the library's: copying it is free,
+/// Destroy ends it for every copy.
+class Manager {
+public:
+    /// The manager, built on first use; status() says whether it could be had.
+    Manager() : _manager(0) { _status = VOKC_GetInstance(&_manager); }
+
+    VOKCStatus status() const { return _status; }  ///< How getting the manager went.
+    VOKCManager* get() const { return _manager; }  ///< The handle; null when it could not be had.
+    static int GetMaxSnapInSettings() { return VOKC_GetMaxSnapInSettings(); }  ///< 10.
+    /// Destroys the manager; the next Manager scans the stored snaps again.
+    VOKCStatus Destroy() {
+        const VOKCStatus status = VOKC_DestroyInstance(_manager);
+        _manager = 0;
+        return status;
+    }
+
+    VOKCStatus Capture(VOKCSnap& snap, const Viewer& viewer) {
+        return VOKC_CaptureImmersiveSnap(_manager, &snap, viewer.get());
+    }
+    VOKCStatus Restore(const VOKCSnap& snap, VOKCInt32 filterType, const Viewer& viewer) {
+        return VOKC_RestoreImmersiveSnap(_manager, &snap, filterType, viewer.get());
+    }
+
+    VOKCStatus IsSnapAtIndex(int index) { return VOKC_IsSnapAtIndex(_manager, index); }
+    VOKCStatus Save(int index, const VOKCSnap& snap, VOKCInt32 filterType, const std::string& name,
+                    const std::string& comment) {
+        // The C interface takes zero-terminated text: a zero byte inside cannot be stored.
+        if (name.find('\0') != std::string::npos || comment.find('\0') != std::string::npos)
+            return VOKC_E_FAIL;
+        return VOKC_SetSettingsImmersiveSnap(_manager, index, &snap, filterType, name.c_str(),
+                                             comment.c_str());
+    }
+    /// Loads the snap at index into stored (untouched on failure but for name and comment, which
+    /// receive what the load read).
+    VOKCStatus Load(int index, StoredSnap& stored) {
+        VOKCInt32 nameSize = 0, commentSize = 0;
+        VOKCSnap snap;
+        VOKCInt32 type = 0;
+        VOKCStatus status = VOKC_GetSettingsImmersiveSnap(_manager, index, &snap, &type, 0, 0,
+                                                          &nameSize, 0, 0, &commentSize);
+        if (status == VOKC_E_INVALIDARG) return status;
+        std::vector<char> name(static_cast<size_t>(nameSize) + 1);
+        std::vector<char> comment(static_cast<size_t>(commentSize) + 1);
+        status = VOKC_GetSettingsImmersiveSnap(
+            _manager, index, &snap, &type, name.data(), static_cast<VOKCInt32>(name.size()),
+            &nameSize, comment.data(), static_cast<VOKCInt32>(comment.size()), &commentSize);
+        if (status == VOKC_E_NOT_SUFFICIENT_BUFFER || status == VOKC_E_INVALIDARG) return status;
+        stored.name.assign(name.data());
+        stored.comment.assign(comment.data());
+        if (status >= 0) stored.snap = snap, stored.filterType = type;
+        return status;
+    }
+    VOKCStatus Remove(int index) { return VOKC_RemoveSettingsImmersiveSnap(_manager, index); }
+    VOKCStatus SetLastSnapId(int identifier) {
+        return VOKC_SetSettingsLastImmersiveSnapId(_manager, identifier);
+    }
+    VOKCStatus GetLastSnapId(VOKCInt32& identifier) {
+        return VOKC_GetSettingsLastImmersiveSnapId(_manager, &identifier);
+    }
+
+    /// The tracking services: Odt mode, its tracking flag, head pose, scale and translation.
+    ///@{
+    VOKCStatus SetOdtMode(VOKCInt32 mode) { return VOKC_SetOdtMode(_manager, mode); }
+    VOKCStatus GetOdtMode(VOKCInt32& mode) { return VOKC_GetOdtMode(_manager, &mode); }
+    VOKCStatus SetTrackingInOdtMode(VOKCInt32 tracking) {
+        return VOKC_SetTrackingInOdtMode(_manager, tracking);
+    }
+    VOKCStatus GetTrackingInOdtMode(VOKCInt32& tracking) {
+        return VOKC_GetTrackingInOdtMode(_manager, &tracking);
+    }
+    VOKCStatus SetHeadMatrixInModel(const VOKCHeadPose& head) {
+        return VOKC_SetHeadMatrixInModel(_manager, &head);
+    }
+    VOKCStatus SetHeadMatrixInModelScale(float scale) {
+        return VOKC_SetHeadMatrixInModelScale(_manager, scale);
+    }
+    VOKCStatus SetHeadMatrixInModelTranslation(const VOKCVector3& translation) {
+        return VOKC_SetHeadMatrixInModelTranslation(_manager, &translation);
+    }
+    /// viewer may be null (Odt mode needs none).
+    VOKCStatus GetHeadMatrixInModel(const Viewer* viewer, VOKCHeadPose& head, float& scale) {
+        return VOKC_GetHeadMatrixInModel(_manager, viewer ? viewer->get() : 0, &head, &scale);
+    }
+    VOKCStatus IsViewpointTracking(const Viewer* viewer, VOKCInt32& tracking) {
+        return VOKC_IsViewpointTracking(_manager, viewer ? viewer->get() : 0, &tracking);
+    }
+    ///@}
+
+private:
+    VOKCManager* _manager;
+    VOKCStatus _status;
+};
+
+}  // namespace vokc
