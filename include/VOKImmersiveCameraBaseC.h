@@ -21,6 +21,12 @@
  *   library, the interface is used from one thread.
  */
 
+/**
+ * \def VOKC_API
+ * Marks a function of the C interface as exported by the library (imported by its callers).
+ * \def VOKC_CALL
+ * The calling convention of the C interface and of the callbacks it calls: __cdecl on Windows.
+ */
 #if defined(_WIN32)
 #if defined(VOKImmersiveCameraBase_EXPORTS)
 #define VOKC_API __declspec(dllexport)
@@ -46,9 +52,11 @@ typedef int VOKCInt32;
 /** A status: 0 or more for success, negative for failure (an HRESULT). */
 typedef VOKCInt32 VOKCStatus;
 
+/** \cond */
 /* Compile-time checks of the fixed sizes: an array of negative size fails to compile. */
 typedef char VOKCInt32IsFourBytes[sizeof(VOKCInt32) == 4 ? 1 : -1];
 typedef char VOKCFloatIsFourBytes[sizeof(float) == 4 ? 1 : -1];
+/** \endcond */
 
 /** Success (0). */
 #define VOKC_S_OK ((VOKCStatus)0)

@@ -43,6 +43,7 @@ public:
 /// A viewer handle over a HostViewer, which must outlive it. Move-only; frees the handle.
 class Viewer {
 public:
+    /// A handle over host; status() says whether it could be made.
     explicit Viewer(HostViewer& host) : _viewer(0) {
         VOKCViewerCallbacks c = VOKCViewerCallbacks();
         c.user = &host;
@@ -61,7 +62,9 @@ public:
         _status = VOKC_CreateViewer(&c, &_viewer);
     }
     ~Viewer() { VOKC_DestroyViewer(_viewer); }
+    /// Takes other's handle; other is left without one.
     Viewer(Viewer&& other) : _viewer(other._viewer), _status(other._status) { other._viewer = 0; }
+    /// Frees this handle and takes other's; other is left without one.
     Viewer& operator=(Viewer&& other) {
         if (this != &other) {
             VOKC_DestroyViewer(_viewer);
@@ -161,10 +164,10 @@ private:
 
 /// A snap as stored: the record, its restore filter type, its name and comment (UTF-8).
 struct StoredSnap {
-    VOKCSnap snap;
-    VOKCInt32 filterType;
-    std::string name;
-    std::string comment;
+    VOKCSnap snap;         ///< The snap's 25 floats.
+    VOKCInt32 filterType;  ///< One of the VOKC_..._FILTER values.
+    std::string name;      ///< UTF-8, not empty.
+    std::string comment;   ///< UTF-8, may be empty.
 };
 
 /// A snap record with the library's defaults.
@@ -191,14 +194,19 @@ public:
         return status;
     }
 
+    /// The viewer's present immersive state into snap (VOKC_CaptureImmersiveSnap).
     VOKCStatus Capture(VOKCSnap& snap, const Viewer& viewer) {
         return VOKC_CaptureImmersiveSnap(_manager, &snap, viewer.get());
     }
+    /// Moves the viewer back to snap the way filterType names (VOKC_RestoreImmersiveSnap).
     VOKCStatus Restore(const VOKCSnap& snap, VOKCInt32 filterType, const Viewer& viewer) {
         return VOKC_RestoreImmersiveSnap(_manager, &snap, filterType, viewer.get());
     }
 
+    /// VOKC_S_OK when a snap is stored at index, VOKC_E_FAIL when none is.
     VOKCStatus IsSnapAtIndex(int index) { return VOKC_IsSnapAtIndex(_manager, index); }
+    /// Stores snap, filterType, name and comment at index (VOKC_SetSettingsImmersiveSnap);
+    /// VOKC_E_FAIL for text holding a zero byte.
     VOKCStatus Save(int index, const VOKCSnap& snap, VOKCInt32 filterType, const std::string& name,
                     const std::string& comment) {
         // The C interface takes zero-terminated text: a zero byte inside cannot be stored.
@@ -227,10 +235,13 @@ public:
         if (status >= 0) stored.snap = snap, stored.filterType = type;
         return status;
     }
+    /// Clears index and marks it free (VOKC_RemoveSettingsImmersiveSnap).
     VOKCStatus Remove(int index) { return VOKC_RemoveSettingsImmersiveSnap(_manager, index); }
+    /// Stores the last snap identifier (0 or more).
     VOKCStatus SetLastSnapId(int identifier) {
         return VOKC_SetSettingsLastImmersiveSnapId(_manager, identifier);
     }
+    /// The stored last snap identifier; 0 when none is stored.
     VOKCStatus GetLastSnapId(VOKCInt32& identifier) {
         return VOKC_GetSettingsLastImmersiveSnapId(_manager, &identifier);
     }
