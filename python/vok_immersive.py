@@ -96,7 +96,8 @@ def _unit(v):
 class Camera:
     """A host camera in plain Python, for a viewer: eye, unit view and up, focus distance, a
     projection direction that follows the view until set apart, and an optional tracked head
-    (head: the pose as four triples x axis, y axis, z axis, position; None: not tracked)."""
+    (head: the pose as four triples x axis, y axis, z axis, position, a position of None standing
+    the head at the eye; head None: not tracked) with its virtual-to-real scale."""
 
     def __init__(self, eye=(0.0, 0.0, 0.0), view=(0.0, 0.0, -1.0), up=(0.0, 1.0, 0.0), focus=1.0,
                  head=((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), None), head_scale=1.0):
