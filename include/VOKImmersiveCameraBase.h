@@ -10,6 +10,7 @@
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveSnap.h"
+#include "VOKImmersiveSnapFlight.h"
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
