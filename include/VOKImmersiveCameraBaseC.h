@@ -5,7 +5,8 @@
  * The flat C interface of the library, for hosts built with any compiler (MSVC included) and for
  * scripting languages through their foreign-function interfaces. C89; every function is
  * extern "C" and __cdecl on Windows; the only records are plain floats and 32-bit integers, so
- * their layout is the same for every compiler. Exported by the same shared library as the C++
+ * their layout is the same for every compiler (doubles are passed only as arguments and through
+ * pointers, never inside a record). Exported by the same shared library as the C++
  * classes; this header needs no other.
  *
  * Conventions:
@@ -284,8 +285,71 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_IsViewpointTracking(VOKCManager* manager, VOK
                                                        VOKCInt32* tracking);
 
 /* ---- Flights -------------------------------------------------------------------------- */
-/* The flight between a viewpoint and a restored snap gets its functions here, on the same
- * conventions: an opaque handle made from a manager, a VOKCViewer and a snap record. */
+
+/** \cond */
+typedef char VOKCDoubleIsEightBytes[sizeof(double) == 8 ? 1 : -1];
+/** \endcond */
+
+/**
+ * A restore that travels (the library's VOKImmersiveSnapFlight): the way from a viewer's present
+ * viewpoint to the viewpoint VOKC_RestoreImmersiveSnap would leave, set at any t in [0, 1]. t = 0
+ * gives the viewpoint exactly the start, t = 1 exactly what the restore gives; in between the eye
+ * moves along an eased straight path, the view/up frame and the projection direction (in the
+ * eye's frame) turn the shortest way, and the focus distance changes geometrically. Made by
+ * VOKC_CreateFlight, freed by VOKC_DestroyFlight; a flight holds no viewer.
+ */
+typedef struct VOKCFlight VOKCFlight;
+
+/** A flight in *flight that has not begun: not ready, empty, every measure 0. */
+VOKC_API VOKCStatus VOKC_CALL VOKC_CreateFlight(VOKCFlight** flight);
+/** Frees a flight made by VOKC_CreateFlight; null is accepted and does nothing. */
+VOKC_API VOKCStatus VOKC_CALL VOKC_DestroyFlight(VOKCFlight* flight);
+/**
+ * Records the viewer's main viewpoint as the start, restores snap the way filterType names (with
+ * the manager, built on first use as VOKC_GetInstance builds it), reads the end, and gives the
+ * start back to the viewpoint. The distance in real units uses the head's scale at this call.
+ * - VOKC_E_INVALIDARG: flight, snap or viewer null, filterType not one of the three, or a snap
+ *   field not finite; nothing is set.
+ * - VOKC_E_FAIL: the start is not usable (every value finite, view and up unit and perpendicular,
+ *   focus above 0, the projection unit and into the screen's side), the restore failed (its
+ *   status is returned, the viewpoint as it was), or the end is not usable (the start given back).
+ * On any failure the flight keeps what it held before the call.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSnap* snap,
+                                               VOKCInt32 filterType, VOKCViewer* viewer);
+/**
+ * Sets the viewer's main viewpoint to the flight at t, 0 (start) to 1 (end); an empty flight sets
+ * the start at every t. VOKC_E_INVALIDARG for a null flight or viewer or t outside [0, 1] (NaN
+ * included), VOKC_E_FAIL when the flight has not begun; nothing is set then.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_SetFlightViewpointAt(VOKCFlight* flight, VOKCViewer* viewer,
+                                                        double t);
+/** In *ready: 1 once VOKC_BeginFlight has succeeded, else 0. */
+VOKC_API VOKCStatus VOKC_CALL VOKC_IsFlightReady(const VOKCFlight* flight, VOKCInt32* ready);
+/**
+ * In *empty: 1 when there is nothing to fly (not begun, or the start equals the end, every value
+ * the same float), else 0. An empty flight is a jump of nothing.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_IsFlightEmpty(const VOKCFlight* flight, VOKCInt32* empty);
+/**
+ * In *seconds: the shortest duration that keeps the flight within the library's peak speed
+ * (2 real units per second) and peak turn rate (pi/2 radians per second), counting the view/up
+ * frame's turn plus the projection's turn; 0 for an empty flight (0 means a jump).
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightSuggestedDuration(const VOKCFlight* flight,
+                                                              double* seconds);
+/**
+ * In *distance: the eye's way from start to end in real units, the model distance divided by the
+ * magnitude of the head's scale at VOKC_BeginFlight (by 1 when that is at most the library's
+ * epsilon).
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightDistanceInReal(const VOKCFlight* flight,
+                                                           double* distance);
+/** In *radians: the view/up frame's turn from start to end, in [0, pi]. */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightTurnAngle(const VOKCFlight* flight, double* radians);
+/** In *radians: the projection direction's turn in the eye's frame, in [0, pi]. */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightProjectionTurnAngle(const VOKCFlight* flight,
+                                                                double* radians);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -1,5 +1,6 @@
 // The C interface's entries: each checks its arguments, converts the plain records, calls the
-// manager, and turns anything thrown into a status, so that nothing crosses the C boundary.
+// manager or the flight, and turns anything thrown into a status, so that nothing crosses the C
+// boundary.
 
 #include "VOKImmersiveCameraBaseC.h"
 
@@ -8,6 +9,7 @@
 
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveSnapFlight.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKString.h"
@@ -37,6 +39,23 @@ VOKCStatus Guarded(Body body) noexcept {
 
 VOKImmersiveSnapManager* ManagerOf(VOKCManager* manager) {
     return reinterpret_cast<VOKImmersiveSnapManager*>(manager);
+}
+
+VOKImmersiveSnapFlight* FlightOf(VOKCFlight* flight) {
+    return reinterpret_cast<VOKImmersiveSnapFlight*>(flight);
+}
+const VOKImmersiveSnapFlight* FlightOf(const VOKCFlight* flight) {
+    return reinterpret_cast<const VOKImmersiveSnapFlight*>(flight);
+}
+
+// Writes what query answers of the flight into *out.
+template <typename T, typename Query>
+VOKCStatus AskFlight(const VOKCFlight* flight, T* out, Query query) {
+    if (!flight || !out) return VOKC_E_INVALIDARG;
+    return Guarded([&] {
+        *out = query(*FlightOf(flight));
+        return VOKC_S_OK;
+    });
 }
 
 bool IsFilterType(VOKCInt32 type) {
@@ -318,6 +337,72 @@ VOKCStatus VOKC_CALL VOKC_IsViewpointTracking(VOKCManager* manager, VOKCViewer* 
             viewer ? viewer->Prepare() : nullptr);
         return VOKC_S_OK;
     });
+}
+
+VOKCStatus VOKC_CALL VOKC_CreateFlight(VOKCFlight** flight) {
+    if (!flight) return VOKC_E_INVALIDARG;
+    *flight = nullptr;
+    return Guarded([&] {
+        VOKImmersiveSnapFlight* made = new (std::nothrow) VOKImmersiveSnapFlight();
+        if (!made) return VOKC_E_OUTOFMEMORY;
+        *flight = reinterpret_cast<VOKCFlight*>(made);
+        return VOKC_S_OK;
+    });
+}
+
+VOKCStatus VOKC_CALL VOKC_DestroyFlight(VOKCFlight* flight) {
+    return Guarded([&] {
+        delete FlightOf(flight);
+        return VOKC_S_OK;
+    });
+}
+
+VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSnap* snap,
+                                      VOKCInt32 filterType, VOKCViewer* viewer) {
+    if (!flight || !snap || !IsFilterType(filterType) || !viewer) return VOKC_E_INVALIDARG;
+    return Guarded([&] {
+        VOKImmersiveSnap target;
+        vokc_records::ToSnap(*snap, target);
+        Filters filters;
+        return VOKCStatus(
+            FlightOf(flight)->Begin(&target, filters.ByType(filterType), viewer->Prepare()));
+    });
+}
+
+VOKCStatus VOKC_CALL VOKC_SetFlightViewpointAt(VOKCFlight* flight, VOKCViewer* viewer, double t) {
+    if (!flight || !viewer) return VOKC_E_INVALIDARG;
+    return Guarded(
+        [&] { return VOKCStatus(FlightOf(flight)->SetViewpointAt(viewer->Prepare(), t)); });
+}
+
+VOKCStatus VOKC_CALL VOKC_IsFlightReady(const VOKCFlight* flight, VOKCInt32* ready) {
+    return AskFlight(flight, ready,
+                     [](const VOKImmersiveSnapFlight& f) { return f.IsReady() ? 1 : 0; });
+}
+
+VOKCStatus VOKC_CALL VOKC_IsFlightEmpty(const VOKCFlight* flight, VOKCInt32* empty) {
+    return AskFlight(flight, empty,
+                     [](const VOKImmersiveSnapFlight& f) { return f.IsEmpty() ? 1 : 0; });
+}
+
+VOKCStatus VOKC_CALL VOKC_GetFlightSuggestedDuration(const VOKCFlight* flight, double* seconds) {
+    return AskFlight(flight, seconds,
+                     [](const VOKImmersiveSnapFlight& f) { return f.GetSuggestedDuration(); });
+}
+
+VOKCStatus VOKC_CALL VOKC_GetFlightDistanceInReal(const VOKCFlight* flight, double* distance) {
+    return AskFlight(flight, distance,
+                     [](const VOKImmersiveSnapFlight& f) { return f.GetDistanceInReal(); });
+}
+
+VOKCStatus VOKC_CALL VOKC_GetFlightTurnAngle(const VOKCFlight* flight, double* radians) {
+    return AskFlight(flight, radians,
+                     [](const VOKImmersiveSnapFlight& f) { return f.GetTurnAngle(); });
+}
+
+VOKCStatus VOKC_CALL VOKC_GetFlightProjectionTurnAngle(const VOKCFlight* flight, double* radians) {
+    return AskFlight(flight, radians,
+                     [](const VOKImmersiveSnapFlight& f) { return f.GetProjectionTurnAngle(); });
 }
 
 }  // extern "C"
