@@ -2,9 +2,9 @@
 /// \file
 /// A header-only C++ layer over the C interface, for C++ callers built with another compiler than
 /// the library (MSVC, another GCC): only the C functions and plain records cross, so no C++ type,
-/// allocator or exception of either side reaches the other. RAII viewer handles, std::string
-/// text; every operation returns the library's status (VOKCStatus) and throws nothing of its own.
-/// Needs C++11.
+/// allocator or exception of either side reaches the other. RAII viewer and flight handles,
+/// std::string text; every operation returns the library's status (VOKCStatus) and throws nothing
+/// of its own. Needs C++11.
 
 #include <string>
 #include <vector>
@@ -276,6 +276,76 @@ public:
 
 private:
     VOKCManager* _manager;
+    VOKCStatus _status;
+};
+
+/// A flight from a viewer's present viewpoint to a restored snap (VOKC_BeginFlight and the
+/// VOKC_...Flight... functions). Move-only; frees the handle. Queries answer through their
+/// argument, which is left as it was on failure.
+class Flight {
+public:
+    /// A flight that has not begun; status() says whether the handle could be made.
+    Flight() : _flight(0) { _status = VOKC_CreateFlight(&_flight); }
+    ~Flight() { VOKC_DestroyFlight(_flight); }
+    /// Takes other's handle; other is left without one.
+    Flight(Flight&& other) : _flight(other._flight), _status(other._status) { other._flight = 0; }
+    /// Frees this handle and takes other's; other is left without one.
+    Flight& operator=(Flight&& other) {
+        if (this != &other) {
+            VOKC_DestroyFlight(_flight);
+            _flight = other._flight, _status = other._status;
+            other._flight = 0;
+        }
+        return *this;
+    }
+    Flight(const Flight&) = delete;
+    Flight& operator=(const Flight&) = delete;
+
+    VOKCStatus status() const { return _status; }  ///< How the handle's creation went.
+    VOKCFlight* get() const { return _flight; }    ///< The handle; null when creation failed.
+
+    /// Records viewer's viewpoint, learns the end from the restore of snap the way filterType
+    /// names, and gives the start back (VOKC_BeginFlight).
+    VOKCStatus Begin(const VOKCSnap& snap, VOKCInt32 filterType, const Viewer& viewer) {
+        return VOKC_BeginFlight(_flight, &snap, filterType, viewer.get());
+    }
+    /// Sets viewer's viewpoint to the flight at t in [0, 1] (VOKC_SetFlightViewpointAt).
+    VOKCStatus SetViewpointAt(const Viewer& viewer, double t) const {
+        return VOKC_SetFlightViewpointAt(_flight, viewer.get(), t);
+    }
+    /// True once Begin has succeeded.
+    VOKCStatus IsReady(bool& ready) const {
+        VOKCInt32 answer = 0;
+        const VOKCStatus status = VOKC_IsFlightReady(_flight, &answer);
+        if (status >= 0) ready = answer != 0;
+        return status;
+    }
+    /// True when there is nothing to fly (not begun, or the start equals the end).
+    VOKCStatus IsEmpty(bool& empty) const {
+        VOKCInt32 answer = 0;
+        const VOKCStatus status = VOKC_IsFlightEmpty(_flight, &answer);
+        if (status >= 0) empty = answer != 0;
+        return status;
+    }
+    /// Seconds within the library's comfort bounds; 0 for an empty flight (a jump).
+    VOKCStatus GetSuggestedDuration(double& seconds) const {
+        return VOKC_GetFlightSuggestedDuration(_flight, &seconds);
+    }
+    /// The eye's way in real units (the model distance divided by the head's scale).
+    VOKCStatus GetDistanceInReal(double& distance) const {
+        return VOKC_GetFlightDistanceInReal(_flight, &distance);
+    }
+    /// The view/up frame's turn, radians in [0, pi].
+    VOKCStatus GetTurnAngle(double& radians) const {
+        return VOKC_GetFlightTurnAngle(_flight, &radians);
+    }
+    /// The projection direction's turn in the eye's frame, radians in [0, pi].
+    VOKCStatus GetProjectionTurnAngle(double& radians) const {
+        return VOKC_GetFlightProjectionTurnAngle(_flight, &radians);
+    }
+
+private:
+    VOKCFlight* _flight;
     VOKCStatus _status;
 };
 

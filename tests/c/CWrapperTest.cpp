@@ -12,6 +12,7 @@
 #include "VOKCHostViewer.h"
 #include "VOKImmersiveCameraBaseC.hpp"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveSnapFlight.h"
 #include "VOKManagerFixture.h"
 
 namespace voktest {
@@ -146,6 +147,80 @@ TEST_F(CWrapperTest, ViewerHandlesMoveAndFreeThemselves) {
     VOKCInt32 tracked = 0;
     ASSERT_EQ(manager.IsViewpointTracking(&second, tracked), VOKC_S_OK);
     EXPECT_EQ(tracked, 1);
+    // The asan build finds any handle left behind.
+}
+
+// A flight through the C++ layer flies as the C++ flight: the same statuses, measures and
+// viewpoints; the handle moves, and a moved-from flight is refused, not crashed on.
+TEST_F(CWrapperTest, FlightsFlyAsTheCppFlightAndMove) {
+    vokc::Manager manager;
+    ASSERT_EQ(manager.status(), VOKC_S_OK);
+    manager_ = reinterpret_cast<VOKImmersiveSnapManager*>(manager.get());
+    StandInHost host;
+    SetUpViewpoint(host.viewpoint);
+    vokc::Viewer viewer(host);
+    VOK3DViewer cppViewer;
+    VOK3DViewpoint cppViewpoint;
+    VOKViewerTracking source;
+    SetUpViewpoint(cppViewpoint);
+    source.SetHeadMatrixInModel(host.head, host.scale);
+    cppViewer.SetMain3DViewpoint(&cppViewpoint);
+    cppViewer.SetViewpointTracking(&source);
+
+    // A snap of another head, elsewhere.
+    VOKImmersiveSnap cppSnap;
+    cppSnap._userPositionInModel = {-1, 0.5f, 4};
+    cppSnap._screenPositionInModel = {0, 3, 4};
+    cppSnap._userOrientationInModel[2] = {0, 1, 0};
+    cppSnap._screenInModelOrientation[2] = {0, 1, 0};
+    cppSnap._scaleFromVirtualToReal = 0.5f;
+    const VOKCSnap snap = SnapRecordOf(cppSnap);
+
+    vokc::Flight moved;
+    ASSERT_EQ(moved.status(), VOKC_S_OK);
+    bool ready = true;
+    ASSERT_EQ(moved.IsReady(ready), VOKC_S_OK);
+    EXPECT_FALSE(ready);
+    vokc::Flight flight(std::move(moved));
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_EQ(moved.Begin(snap, VOKC_POINT_OF_INTEREST_FILTER, viewer), VOKC_E_INVALIDARG);
+
+    VOKImmersivePointOfInterestRestoreFilter filter;
+    VOKImmersiveSnapFlight cppFlight;
+    ASSERT_EQ(cppFlight.Begin(&cppSnap, &filter, &cppViewer), S_OK);
+    ASSERT_EQ(flight.Begin(snap, VOKC_POINT_OF_INTEREST_FILTER, viewer), VOKC_S_OK);
+    bool empty = true;
+    double duration = -1, distance = -1, turn = -1, projectionTurn = -1;
+    ASSERT_EQ(flight.IsReady(ready), VOKC_S_OK);
+    ASSERT_EQ(flight.IsEmpty(empty), VOKC_S_OK);
+    ASSERT_EQ(flight.GetSuggestedDuration(duration), VOKC_S_OK);
+    ASSERT_EQ(flight.GetDistanceInReal(distance), VOKC_S_OK);
+    ASSERT_EQ(flight.GetTurnAngle(turn), VOKC_S_OK);
+    ASSERT_EQ(flight.GetProjectionTurnAngle(projectionTurn), VOKC_S_OK);
+    EXPECT_TRUE(ready);
+    EXPECT_FALSE(empty);
+    EXPECT_GT(duration, 0.0);
+    EXPECT_EQ(duration, cppFlight.GetSuggestedDuration());
+    EXPECT_EQ(distance, cppFlight.GetDistanceInReal());
+    EXPECT_EQ(turn, cppFlight.GetTurnAngle());
+    EXPECT_EQ(projectionTurn, cppFlight.GetProjectionTurnAngle());
+    for (double t : {0.0, 0.5, 1.0}) {
+        ASSERT_EQ(flight.SetViewpointAt(viewer, t), VOKC_S_OK);
+        ASSERT_EQ(cppFlight.SetViewpointAt(&cppViewer, t), S_OK);
+        EXPECT_TRUE(Same(host.viewpoint.GetEyePosition(), cppViewpoint.GetEyePosition())) << t;
+        EXPECT_TRUE(Same(host.viewpoint.GetViewDirection(), cppViewpoint.GetViewDirection())) << t;
+        EXPECT_TRUE(Same(host.viewpoint.GetViewUpDirection(), cppViewpoint.GetViewUpDirection()))
+            << t;
+        EXPECT_TRUE(
+            Same(host.viewpoint.GetProjectionDirection(), cppViewpoint.GetProjectionDirection()))
+            << t;
+        EXPECT_EQ(host.viewpoint.GetFocusDistance(), cppViewpoint.GetFocusDistance()) << t;
+    }
+    EXPECT_EQ(flight.SetViewpointAt(viewer, 2.0), VOKC_E_INVALIDARG);
+    moved = std::move(flight);
+    EXPECT_EQ(flight.get(), nullptr);
+    ASSERT_EQ(moved.IsReady(ready), VOKC_S_OK);
+    EXPECT_TRUE(ready);
     // The asan build finds any handle left behind.
 }
 
