@@ -1,8 +1,10 @@
-"""The Python module over the C interface: lists, saves, loads and restores a snap.
+"""The Python module over the C interface: lists, saves, loads and restores a snap, and flies to
+one.
 
 Usage: test_vok_immersive.py LIBRARY   (snaps go where VOK_SETTINGS_DIR points, else to a new
 temporary folder)."""
 
+import math
 import os
 import sys
 import tempfile
@@ -71,6 +73,37 @@ class ModuleTest(unittest.TestCase):
             with self.assertRaises(vok.Error) as raised:
                 self.manager.restore(snap, vok.VIEWPOINT_FILTER, viewer)
             self.assertEqual(raised.exception.status, vok.E_FAIL)
+
+    def test_flight_travels_to_where_the_restore_lands(self):
+        start = dict(eye=(4.0, 0.0, 0.0), view=(1.0, 0.0, 0.0), up=(0.0, 0.0, 1.0), focus=1.0)
+        there = vok.Camera(eye=(0.0, 1.7, 2.0), focus=2.5)
+        with self.library.viewer(there) as viewer:
+            snap = self.manager.capture(viewer)
+        jumped, flown = vok.Camera(**start), vok.Camera(**start)
+        with self.library.viewer(jumped) as viewer:
+            self.manager.restore(snap, vok.VIEWPOINT_FILTER, viewer)
+        with self.library.viewer(flown) as viewer, self.library.flight() as flight:
+            self.assertFalse(flight.ready)
+            self.assertTrue(flight.empty)
+            flight.begin(snap, vok.VIEWPOINT_FILTER, viewer)
+            self.assertTrue(flight.ready)
+            self.assertFalse(flight.empty)
+            self.assertEqual(flown.eye, start["eye"])  # the start given back
+            self.assertAlmostEqual(flight.distance_in_real, math.dist(start["eye"], jumped.eye),
+                                   places=5)
+            self.assertAlmostEqual(flight.turn_angle, math.pi * 2 / 3, places=5)
+            self.assertGreater(flight.suggested_duration, 0.0)
+            flight.set_at(viewer, 0.5)
+            halfway = [(a + b) / 2 for a, b in zip(start["eye"], jumped.eye)]
+            for got, want in zip(flown.eye, halfway):
+                self.assertAlmostEqual(got, want, places=5)
+            flight.set_at(viewer, 1.0)
+            for got, want in zip(flown.eye + flown.view + flown.up + (flown.focus,),
+                                 jumped.eye + jumped.view + jumped.up + (jumped.focus,)):
+                self.assertAlmostEqual(got, want, places=6)
+            with self.assertRaises(vok.Error) as raised:
+                flight.set_at(viewer, 1.5)
+            self.assertEqual(raised.exception.status, vok.E_INVALIDARG)
 
     def test_last_snap_id_and_odt_mode(self):
         self.manager.last_snap_id = 25

@@ -9,6 +9,9 @@
     for index, name in manager.list(): print(index, name)
     snap, filter_type, name, comment = manager.load(1)
     manager.restore(snap, filter_type, viewer)
+    with library.flight() as flight:          # or travel there instead of jumping
+        flight.begin(snap, filter_type, viewer)
+        flight.set_at(viewer, 0.5)            # each frame, t from 0 to 1
 
 Failures raise vok_immersive.Error, which carries the library's status. Text is UTF-8. Snaps are
 stored where the library stores them (VOK_SETTINGS_DIR when set). One thread, like the library.
@@ -146,6 +149,14 @@ class Library:
             ("VOKC_SetHeadMatrixInModelTranslation", [p, ptr(Vector3)]),
             ("VOKC_GetHeadMatrixInModel", [p, p, ptr(HeadPose), ptr(f32)]),
             ("VOKC_IsViewpointTracking", [p, p, ptr(i32)]),
+            ("VOKC_CreateFlight", [ptr(p)]), ("VOKC_DestroyFlight", [p]),
+            ("VOKC_BeginFlight", [p, ptr(Snap), i32, p]),
+            ("VOKC_SetFlightViewpointAt", [p, p, ctypes.c_double]),
+            ("VOKC_IsFlightReady", [p, ptr(i32)]), ("VOKC_IsFlightEmpty", [p, ptr(i32)]),
+            ("VOKC_GetFlightSuggestedDuration", [p, ptr(ctypes.c_double)]),
+            ("VOKC_GetFlightDistanceInReal", [p, ptr(ctypes.c_double)]),
+            ("VOKC_GetFlightTurnAngle", [p, ptr(ctypes.c_double)]),
+            ("VOKC_GetFlightProjectionTurnAngle", [p, ptr(ctypes.c_double)]),
         ]:
             function = getattr(lib, name)
             function.argtypes, function.restype = args, i32
@@ -165,6 +176,10 @@ class Library:
     def viewer(self, camera):
         """A viewer over camera (a Camera, or any object with the same members)."""
         return Viewer(self, camera)
+
+    def flight(self):
+        """A flight that has not begun; close() frees it."""
+        return Flight(self)
 
     def default_snap(self):
         snap = Snap()
@@ -219,6 +234,71 @@ class Viewer:
     def close(self):
         if self.handle:
             self._library.call("VOKC_DestroyViewer", self.handle)
+            self.handle = ctypes.c_void_p()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class Flight:
+    """A restore that travels: begin() records the viewer's present view and learns where the
+    restore of a snap would leave it, set_at() sets the view at t in [0, 1] (0 the start, 1 exactly
+    the restore's result). Flying it over suggested_duration seconds keeps within the library's
+    peak speed and turn rate; a duration of 0 is a jump. close() frees it."""
+
+    def __init__(self, library):
+        self._library = library
+        self.handle = ctypes.c_void_p()
+        library.call("VOKC_CreateFlight", ctypes.byref(self.handle))
+
+    def _call(self, name, *args):
+        return self._library.call(name, self.handle, *args)
+
+    def _ask(self, name, kind):
+        value = kind()
+        self._call(name, ctypes.byref(value))
+        return value.value
+
+    def begin(self, snap, filter_type, viewer):
+        self._call("VOKC_BeginFlight", ctypes.byref(snap), filter_type, viewer.handle)
+
+    def set_at(self, viewer, t):
+        self._call("VOKC_SetFlightViewpointAt", viewer.handle, t)
+
+    @property
+    def ready(self):
+        return self._ask("VOKC_IsFlightReady", ctypes.c_int32) != 0
+
+    @property
+    def empty(self):
+        return self._ask("VOKC_IsFlightEmpty", ctypes.c_int32) != 0
+
+    @property
+    def suggested_duration(self):
+        """Seconds."""
+        return self._ask("VOKC_GetFlightSuggestedDuration", ctypes.c_double)
+
+    @property
+    def distance_in_real(self):
+        """The eye's way in real units (the model distance divided by the head's scale)."""
+        return self._ask("VOKC_GetFlightDistanceInReal", ctypes.c_double)
+
+    @property
+    def turn_angle(self):
+        """The view/up frame's turn, radians."""
+        return self._ask("VOKC_GetFlightTurnAngle", ctypes.c_double)
+
+    @property
+    def projection_turn_angle(self):
+        """The projection direction's turn in the eye's frame, radians."""
+        return self._ask("VOKC_GetFlightProjectionTurnAngle", ctypes.c_double)
+
+    def close(self):
+        if self.handle:
+            self._library.call("VOKC_DestroyFlight", self.handle)
             self.handle = ctypes.c_void_p()
 
     def __enter__(self):
