@@ -3,7 +3,8 @@
  * reaches the library through the C interface only. It brings no C runtime (none is at hand on a
  * Linux machine); kernel32 writes its output. It captures a tracked view into a snap, saves it to
  * slot 2, loads it back into buffers sized by a first query, moves its eye away, restores the
- * snap and checks that the eye came back; the snaps live where VOK_SETTINGS_DIR points. */
+ * snap and checks that the eye came back, then flies the same restore and checks its halfway and
+ * its end; the snaps live where VOK_SETTINGS_DIR points. */
 #include "VOKImmersiveCameraBaseC.h"
 
 typedef void* Handle;
@@ -111,6 +112,8 @@ static unsigned int Run(void) {
     VOKCViewerCallbacks callbacks = {0};
     VOKCManager* manager = 0;
     VOKCViewer* viewer = 0;
+    VOKCFlight* flight = 0;
+    double duration = 0.0;
     VOKCSnap snap, loaded;
     VOKCInt32 filter = -1, nameNeeded = 0, commentNeeded = 0;
     char name[64], comment[64];
@@ -172,6 +175,26 @@ static unsigned int Run(void) {
     Write(")\n");
     if (filter != VOKC_VIEWPOINT_FILTER || Distance1(&camera.eye, 0.0f, 1.7f, 2.0f) > 1e-4f)
         return Check("the restored eye", VOKC_E_FAIL, VOKC_S_OK);
+
+    /* The same restore as a flight: halfway at t = 0.5, where the restore lands at t = 1. */
+    camera.eye.x = 5.0f;
+    if (Check("CreateFlight", VOKC_CreateFlight(&flight), VOKC_S_OK) ||
+        Check("BeginFlight", VOKC_BeginFlight(flight, &loaded, filter, viewer), VOKC_S_OK) ||
+        Check("duration", VOKC_GetFlightSuggestedDuration(flight, &duration), VOKC_S_OK) ||
+        Check("flight at 0.5", VOKC_SetFlightViewpointAt(flight, viewer, 0.5), VOKC_S_OK))
+        return 1;
+    if (!(duration > 0.0) || Distance1(&camera.eye, 2.5f, 1.7f, 2.0f) > 1e-4f)
+        return Check("the flight halfway", VOKC_E_FAIL, VOKC_S_OK);
+    if (Check("flight at 1", VOKC_SetFlightViewpointAt(flight, viewer, 1.0), VOKC_S_OK) ||
+        Check("flight at 2", VOKC_SetFlightViewpointAt(flight, viewer, 2.0), VOKC_E_INVALIDARG))
+        return 1;
+    if (Distance1(&camera.eye, 0.0f, 1.7f, 2.0f) > 1e-4f)
+        return Check("the flight's end", VOKC_E_FAIL, VOKC_S_OK);
+    Write("flight of ");
+    WriteNumber((long)(duration * 1000.0));
+    Write(" ms ends at the restored eye\n");
+    if (Check("DestroyFlight", VOKC_DestroyFlight(flight), VOKC_S_OK)) return 1;
+
     if (Check("DestroyViewer", VOKC_DestroyViewer(viewer), VOKC_S_OK) ||
         Check("DestroyInstance", VOKC_DestroyInstance(manager), VOKC_S_OK))
         return 1;
