@@ -63,7 +63,11 @@ install(DIRECTORY host/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONEN
 install(FILES ${PROJECT_BINARY_DIR}/export/VOKHostExport.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONENT Development)
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKImmersiveCameraBase
-  COMPONENT Development FILES_MATCHING PATTERN "*.h")
+  COMPONENT Development FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+if(VOK_MSVC_IMPORT_LIBRARY)
+  # The C interface's import library for Microsoft-format linkers (see CMakeLists.txt).
+  install(FILES ${VOK_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+endif()
 install(FILES ${PROJECT_BINARY_DIR}/export/VOKImmersiveCameraBaseExport.h
   ${PROJECT_BINARY_DIR}/export/VOKImmersiveCameraBaseVersion.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKImmersiveCameraBase COMPONENT Development)

@@ -2,6 +2,7 @@
 /// \file
 /// Every exported facility of the library.
 
+#include "VOKImmersiveCameraBaseC.h"
 #include "VOKImmersiveCameraBaseMarker.h"
 #include "VOKImmersiveCameraBaseVersion.h"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
