@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "detail/VOKSettingCheck.h"
 #include "detail/VOKSettingEditor.h"
 #include "detail/VOKSettingFileSystem.h"
 #include "detail/VOKSettingFormat.h"
@@ -125,16 +126,18 @@ std::string LimitText() {
 struct Current {
     bool exists = false;
     std::string text;
-    toml::table table;
+    toml::table parsed;
+    const toml::table* table = &parsed;  // `parsed`, or the known parse of the same text
     unsigned mode = 0;
 };
 
-// Reads and parses the file; a missing file is an empty repository.
-bool Load(const std::string& path, Current& current, std::string& problem) {
+// Reads and parses the file; a missing file is an empty repository. When the file holds exactly
+// `known`, whose parse is `knownTable`, that parse is taken as it is, unparsed again.
+bool Load(const std::string& path, Current& current, std::string& problem,
+          const std::string* known = nullptr, const toml::table* knownTable = nullptr) {
     const auto limit = static_cast<std::size_t>(VOKSettingRepository::kMaxFileBytes);
     switch (FileSystem::Read(path, limit, current.text, current.mode, problem)) {
         case FileSystem::ReadResult::Missing:
-            current.table = toml::table();
             return true;
         case FileSystem::ReadResult::TooLarge:
             problem = "settings file " + path + " is larger than " + LimitText() +
@@ -146,7 +149,11 @@ bool Load(const std::string& path, Current& current, std::string& problem) {
             break;
     }
     current.exists = true;
-    if (Format::Parse(current.text, path, current.table, problem)) return true;
+    if (known && knownTable && current.text == *known) {
+        current.table = knownTable;
+        return true;
+    }
+    if (Format::Parse(current.text, path, current.parsed, problem)) return true;
     problem = "settings file does not parse, left as it is: " + problem;
     return false;
 }
@@ -214,8 +221,11 @@ void RemoveLeftovers(const Place& place) {
         FileSystem::Remove(Join(place.directory, leftover), ignored);
 }
 
-// Writes `text` to a new temporary file beside the old one and renames it over it.
-bool Replace(const Place& place, const std::string& text, unsigned mode, std::string& problem) {
+// Writes `text` to a new temporary file beside the old one and renames it over it. Once the
+// rename is done the save has happened, whatever follows: a directory flush that fails then
+// leaves only `note` saying so, since the file in place is the new one for every process.
+bool Replace(const Place& place, const std::string& text, unsigned mode, std::string& problem,
+             std::string& note) {
     TempGuard temp(place.path + kTempMark + std::to_string(FileSystem::ProcessId()) + "-" +
                    std::to_string(++controls().tempCounter));
     if (!FileSystem::Create(temp.Path(), mode, temp.file, problem)) return false;
@@ -225,9 +235,10 @@ bool Replace(const Place& place, const std::string& text, unsigned mode, std::st
     if (!FileSystem::Close(temp.file, temp.Path(), problem)) return false;
     if (!FileSystem::Rename(temp.Path(), place.path, problem)) return false;
     temp.renamed = true;
-    // The new file is in place; until the directory is flushed it may not outlive a power cut,
-    // so the writes stay pending (applying them again changes nothing).
-    return FileSystem::SyncDirectory(place.directory, problem);
+    std::string flush;
+    if (!FileSystem::SyncDirectory(place.directory, flush))
+        note = "saved " + place.path + ", but it may not outlive a power cut: " + flush;
+    return true;
 }
 
 bool TooLarge(const Place& place, const std::string& text, std::string& problem) {
@@ -243,7 +254,8 @@ struct VOKSettingRepository::State {
     std::string name;
     std::string directory;
     std::string file;
-    toml::table stored;
+    toml::table stored;  // what `text` parses to
+    std::string text;    // the file's bytes as this process last read or wrote them
     std::map<std::string, Pending, std::less<>> pending;
     unsigned long writes = 0;
 
@@ -265,7 +277,7 @@ struct VOKSettingRepository::State {
     }
     std::vector<VOKSettingEditor::Entry> Entries() const;
     bool Locate(Place& place, std::string& problem) const;
-    bool Save(std::string& problem);
+    bool Save(std::string& problem, std::string& note);
 };
 
 std::vector<VOKSettingEditor::Entry> VOKSettingRepository::State::Entries() const {
@@ -297,7 +309,29 @@ bool VOKSettingRepository::State::Locate(Place& place, std::string& problem) con
     return true;
 }
 
-bool VOKSettingRepository::State::Save(std::string& problem) {
+// The text to put in place: the file edited entry by entry when that reads back as meant, else
+// the whole file written afresh when that does; `after` is then what it parses to.
+bool NewText(const Place& place, const Current& current,
+             const std::vector<VOKSettingEditor::Entry>& entries, std::string& text,
+             toml::table& after, std::string& problem) {
+    if (!VOKSettingEditor::Apply(current.text, *current.table, entries, text, problem))
+        return false;
+    std::string edited;
+    if (Format::Parse(text, place.path, after, edited) &&
+        VOKSettingCheck::ReadsBack(*current.table, entries, after, edited))
+        return true;
+    text = VOKSettingEditor::Afresh(current.text, *current.table, entries);
+    after = toml::table();
+    std::string afresh;
+    if (Format::Parse(text, place.path, after, afresh) &&
+        VOKSettingCheck::ReadsBack(*current.table, entries, after, afresh))
+        return true;
+    problem = "neither the edited text (" + edited + ") nor the whole file written afresh (" +
+              afresh + ") reads back as written: " + place.path + " left as it is";
+    return false;
+}
+
+bool VOKSettingRepository::State::Save(std::string& problem, std::string& note) {
     if (!FileSystem::MakeDirectory(directory, problem)) return false;
     Place place;
     if (!Locate(place, problem)) return false;
@@ -306,12 +340,18 @@ bool VOKSettingRepository::State::Save(std::string& problem) {
     RemoveLeftovers(place);
 
     Current current;
-    if (!Load(place.path, current, problem) || !Writable(place.path, current, problem))
+    if (!Load(place.path, current, problem, &text, &stored) ||
+        !Writable(place.path, current, problem))
         return false;
-    const std::string text = VOKSettingEditor::Apply(current.text, current.table, Entries());
-    if (TooLarge(place, text, problem) || !Replace(place, text, current.mode, problem))
+    const std::vector<VOKSettingEditor::Entry> entries = Entries();
+    std::string newText;
+    toml::table after;
+    if (!NewText(place, current, entries, newText, after, problem) ||
+        TooLarge(place, newText, problem) || !Replace(place, newText, current.mode, problem, note))
         return false;
-    stored = std::move(current.table);
+    // What this process reads from now on is what the file now says, as for a new process.
+    stored = std::move(after);
+    text = std::move(newText);
     pending.clear();
     return true;
 }
@@ -349,7 +389,8 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
             SetProblem(problem);
             return nullptr;
         }
-        state->stored = std::move(current.table);
+        state->stored = std::move(current.parsed);
+        state->text = std::move(current.text);
         auto repository =
             std::unique_ptr<VOKSettingRepository>(new VOKSettingRepository(state.release()));
         VOKSettingRepository* result = repository.get();
@@ -443,8 +484,11 @@ long VOKSettingRepository::SaveRepository(const char*) {
         }
         // Nothing to persist: the file is not touched, so hand edits and comments stay.
         if (_state->pending.empty()) return 1;
-        std::string problem;
-        if (_state->Save(problem)) return 1;
+        std::string problem, note;
+        if (_state->Save(problem, note)) {
+            if (!note.empty()) SetProblem(note);
+            return 1;
+        }
         SetProblem(what + problem);
     } catch (const std::exception&) {
         SetProblem("cannot save a settings repository: out of memory");

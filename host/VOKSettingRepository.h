@@ -21,8 +21,14 @@
 /// changes the file's text only where it must, so that a person's edits survive: comments, blank
 /// lines, the order of entries and the text of every entry it did not change stay byte for byte;
 /// a changed value's text is replaced in its place, and new entries follow the last top-level
-/// value, in the order they were first written. (Only a key that names a table of the file, which
-/// cannot become a value in its place, makes the save write the whole file afresh.)
+/// value (in a file with none, they go before its earliest table header), in the order they were
+/// first written. Before the new text is put in place it is parsed and checked: every entry
+/// written reads back at the top level as the value and kind written, every other entry as it
+/// was. A text that fails the check is never put in place: the whole file is then written afresh
+/// (without comments, keeping the byte-order mark and the line ends) if that passes the check,
+/// else the save fails. A key written that names a table of the file (a [header], [[array of
+/// tables]] or dotted key) makes the save fail, naming it, rather than lose what the table holds.
+/// After a save, reads give what a new process reads from the saved file.
 ///
 /// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
 /// Used from one thread.
@@ -75,11 +81,13 @@ public:
 
     /// Persists the writes made since the last successful save: 1 on success, 0 on failure, in
     /// which case the file stays as it was, the writes stay pending for the next save and
-    /// GetLastProblem says why. It fails, among other reasons, when the file no longer parses or
-    /// is no longer a regular file of at most kMaxFileBytes, when it would grow beyond that, when
-    /// its owner has no write permission (even for root, who could write it), and when a
-    /// symbolic link there leads nowhere or loops. With nothing to persist, the file is not
-    /// touched. Temporary files a killed saver left beside the file are removed.
+    /// GetLastProblem says why. Once the new file is renamed into place the save has happened:
+    /// a directory flush that fails after it is noted in GetLastProblem, and the result is 1. It
+    /// fails, among other reasons, when the file no longer parses or is no longer a regular file of
+    /// at most kMaxFileBytes, when it would grow beyond that, when its owner has no write
+    /// permission (even for root, who could write it), and when a symbolic link there leads nowhere
+    /// or loops. With nothing to persist, the file is not touched. Temporary files a killed saver
+    /// left beside the file are removed.
     long SaveRepository(const char* unused);
 
     // Controls for tests and tools.

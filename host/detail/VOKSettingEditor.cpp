@@ -66,8 +66,25 @@ bool InPlace(const toml::node& node) {
     return !table || table->is_inline();
 }
 
-// Where new entries go: after the line of the last top-level value; else before the first
-// table, whether a [header] or a dotted key; else at the end.
+// The earliest line on which `node` or anything inside it stands. toml++ places a table that a
+// header of one of its children made before its own header at that later header, so the table's
+// own position is not enough: every node inside it counts.
+std::size_t EarliestLine(const toml::node& node, const Offsets& offsets) {
+    std::size_t earliest = offsets.LineStart(node.source().begin);
+    if (const toml::table* table = node.as_table()) {
+        for (const auto& [key, child] : *table)
+            earliest = std::min(earliest, EarliestLine(child, offsets));
+    } else if (const toml::array* array = node.as_array()) {
+        for (const toml::node& element : *array)
+            earliest = std::min(earliest, EarliestLine(element, offsets));
+    }
+    return earliest;
+}
+
+// Where new entries go: after the line of the last top-level value; else before the earliest
+// line of any table, whether under a [header], an array of [[tables]] or a dotted key; else at
+// the end. Every top-level value stands before the first header, so both points are at the top
+// level.
 std::size_t InsertionPoint(const std::string& text, const toml::table& table,
                            const Offsets& offsets) {
     bool anyValue = false;
@@ -78,19 +95,24 @@ std::size_t InsertionPoint(const std::string& text, const toml::table& table,
             anyValue = true;
             lastValueEnd = std::max(lastValueEnd, offsets.At(node.source().end));
         } else {
-            firstTable = std::min(firstTable, offsets.LineStart(node.source().begin));
+            firstTable = std::min(firstTable, EarliestLine(node, offsets));
         }
     }
     return anyValue ? offsets.NextLine(lastValueEnd) : firstTable;
 }
 
-// The new entries, a line each, ended as the file ends its lines, put at the end of `out`.
-void AppendNewLines(std::string& out, const std::string& text,
-                    const std::vector<const Entry*>& added) {
+// The line end the text uses: CR LF when its first line ends so, else LF.
+const char* LineEnd(const std::string& text) {
     const std::size_t firstNewline = text.find('\n');
     const bool crlf =
         firstNewline != std::string::npos && firstNewline > 0 && text[firstNewline - 1] == '\r';
-    const char* newline = crlf ? "\r\n" : "\n";
+    return crlf ? "\r\n" : "\n";
+}
+
+// The new entries, a line each, ended as the file ends its lines, put at the end of `out`.
+void AppendNewLines(std::string& out, const std::string& text,
+                    const std::vector<const Entry*>& added) {
+    const char* newline = LineEnd(text);
     if (!out.empty() && out.back() != '\n') out += newline;
     for (const Entry* entry : added) {
         Format::AppendKey(out, *entry->key);
@@ -128,19 +150,34 @@ void Assign(toml::table& table, const Entry& entry) {
     else
         table.insert_or_assign(*entry.key, static_cast<std::int64_t>(std::get<int>(value)));
 }
-
-std::string Afresh(toml::table& table, const std::vector<Entry>& entries) {
-    std::set<std::string> floatKeys;
-    for (const Entry& entry : entries) {
-        Assign(table, entry);
-        if (std::holds_alternative<float>(*entry.value)) floatKeys.insert(*entry.key);
-    }
-    return Format::Format(table, floatKeys);
-}
 }  // namespace
 
-std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
-                                    const std::vector<Entry>& entries) {
+std::string VOKSettingEditor::Afresh(const std::string& text, const toml::table& table,
+                                     const std::vector<Entry>& entries) {
+    toml::table edited = table;
+    std::set<std::string> floatKeys;
+    for (const Entry& entry : entries) {
+        Assign(edited, entry);
+        if (std::holds_alternative<float>(*entry.value)) floatKeys.insert(*entry.key);
+    }
+    // Format ends lines with LF alone and writes none inside a value (strings escape theirs).
+    const std::string lf = Format::Format(edited, floatKeys);
+    std::string out;
+    if (std::string_view(text).substr(0, 3) == kByteOrderMark) out += kByteOrderMark;
+    const char* newline = LineEnd(text);
+    out.reserve(out.size() + lf.size() + lf.size() / 16);
+    for (const char c : lf) {
+        if (c == '\n')
+            out += newline;
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool VOKSettingEditor::Apply(const std::string& text, const toml::table& table,
+                             const std::vector<Entry>& entries, std::string& out,
+                             std::string& problem) {
     const Offsets offsets(text);
     std::vector<Replacement> replacements;
     std::vector<const Entry*> added;
@@ -148,8 +185,14 @@ std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
         const toml::node* node = table.get(*entry.key);
         if (!node) {
             added.push_back(&entry);
+        } else if (!InPlace(*node)) {
+            std::string key;
+            Format::AppendKey(key, *entry.key);
+            problem = "the file holds a table under the key " + key +
+                      " (a [header], [[array of tables]] or dotted key), which a value cannot "
+                      "replace without losing what was written there: rename or remove it by hand";
+            return false;
         } else if (!Format::Holds(*node, *entry.value)) {
-            if (!InPlace(*node)) return Afresh(table, entries);
             replacements.push_back(
                 {offsets.At(node->source().begin), offsets.At(node->source().end), entry.value});
         }
@@ -160,6 +203,6 @@ std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
         const std::size_t at = text.empty() ? base.size() : InsertionPoint(text, table, offsets);
         replacements.push_back({at, at, nullptr});
     }
-    for (const Entry& entry : entries) Assign(table, entry);
-    return Edited(base, std::move(replacements), added);
+    out = Edited(base, std::move(replacements), added);
+    return true;
 }

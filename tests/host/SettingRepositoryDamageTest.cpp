@@ -217,6 +217,10 @@ TEST_P(SettingRepositoryFaultTest, FailedCallLeavesTheOldFileAndNoTemporaryFile)
         EXPECT_NE(problem.find("injected fault"), std::string::npos) << problem;
     } else {
         EXPECT_EQ(result, 1) << problem;
+        // The file is in place; a directory flush that failed after it is noted.
+        if (fault.call == Call::SyncDirectory) {
+            EXPECT_NE(problem.find("injected fault"), std::string::npos) << problem;
+        }
     }
     if (fault.fileKept) {
         EXPECT_EQ(Bytes(File()), saved);
@@ -258,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{Call::Read, true, true}, Fault{Call::Create, true, true},
                       Fault{Call::Write, true, true}, Fault{Call::Sync, true, true},
                       Fault{Call::Close, true, true}, Fault{Call::Rename, true, true},
-                      Fault{Call::SyncDirectory, true, false}, Fault{Call::Unlock, false, false}),
+                      Fault{Call::SyncDirectory, false, false}, Fault{Call::Unlock, false, false}),
     CallName);
 
 #ifndef _WIN32
