@@ -1,6 +1,7 @@
 #include "detail/VOKSettingEditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -150,11 +151,33 @@ void Assign(toml::table& table, const Entry& entry) {
     else
         table.insert_or_assign(*entry.key, static_cast<std::int64_t>(std::get<int>(value)));
 }
+
+// toml++ reads -nan as a NaN without its sign; the text still has it. Gives the NaNs of `copy`
+// (a copy of `node`, which a copy does not give the source positions of `node`) whose text is
+// -nan their sign back, so that a rewrite keeps it.
+void SignNaNs(const toml::node& node, toml::node& copy, const std::string& text,
+              const Offsets& offsets) {
+    if (const toml::table* table = node.as_table()) {
+        toml::table& into = *copy.as_table();
+        for (const auto& [key, child] : *table) {
+            if (toml::node* other = into.get(key.str())) SignNaNs(child, *other, text, offsets);
+        }
+    } else if (const toml::array* array = node.as_array()) {
+        toml::array& into = *copy.as_array();
+        for (std::size_t i = 0; i < array->size() && i < into.size(); ++i)
+            SignNaNs(*array->get(i), *into.get(i), text, offsets);
+    } else if (auto* number = copy.as_floating_point()) {
+        const std::size_t at = offsets.At(node.source().begin);
+        if (std::isnan(number->get()) && at < text.size() && text[at] == '-')
+            number->get() = -std::fabs(number->get());
+    }
+}
 }  // namespace
 
 std::string VOKSettingEditor::Afresh(const std::string& text, const toml::table& table,
                                      const std::vector<Entry>& entries) {
     toml::table edited = table;
+    SignNaNs(table, edited, text, Offsets(text));
     std::set<std::string> floatKeys;
     for (const Entry& entry : entries) {
         Assign(edited, entry);
