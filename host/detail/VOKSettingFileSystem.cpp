@@ -147,17 +147,69 @@ bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::stri
     return true;
 }
 
+namespace {
+// How long a save waits for another process's lock before it gives up.
+constexpr DWORD kLockWaitMs = 5000;
+constexpr DWORD kLockPollMs = 20;
+
+// What stands at the lock file's place when it is not a regular file, or null.
+const char* NotALockFile(HANDLE handle) {
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_CHAR) return "a device";
+    if (type == FILE_TYPE_PIPE) return "a pipe";
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
+        return "not a regular file";
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return "a directory";
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return "a symbolic link or another reparse point";
+    return nullptr;
+}
+}  // namespace
+
 bool VOKSettingFileSystem::Lock(const std::string& path, File& lock, std::string& problem) {
     if (Refused(Call::Lock, path, problem)) return false;
-    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return Fail("open lock file", path, problem);
-    OVERLAPPED where = {};
-    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &where)) {
+    // The link itself is opened, not what it names, so that it is seen and refused; backup
+    // semantics let a directory open, so that it is named as what it is.
+    const std::wstring wide = Wide(path);
+    const HANDLE handle = CreateFileW(
+        wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
+        if (IsDirectory(wide)) {
+            problem = "cannot lock " + path +
+                      ": a directory stands where the lock file should be, not a regular file";
+            return false;
+        }
+        return Fail("open lock file", path, problem, error);
+    }
+    if (const char* kind = NotALockFile(handle)) {
         CloseHandle(handle);
-        return Fail("lock", path, problem, error);
+        problem = "cannot lock " + path + ": it is " + kind + ", not a regular file: left as it is";
+        return false;
+    }
+    // Polled rather than waited for, so that a lock another process keeps does not hold the
+    // save up for good.
+    for (DWORD waited = 0;; waited += kLockPollMs) {
+        OVERLAPPED where = {};
+        if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                       MAXDWORD, &where))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+            CloseHandle(handle);
+            return Fail("lock", path, problem, error);
+        }
+        if (waited >= kLockWaitMs) {
+            CloseHandle(handle);
+            problem = "cannot lock " + path + ": another process holds the lock (another save " +
+                      "of these settings, or a program stopped in the middle of one); gave up " +
+                      "after " + std::to_string(kLockWaitMs / 1000) + " seconds";
+            return false;
+        }
+        Sleep(kLockPollMs);
     }
     lock.handle = Id(handle);
     return true;
@@ -441,6 +493,15 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 bool MakeDirectories(const std::string& path, int& error) {
     if (::mkdir(path.c_str(), 0700) == 0) return true;
     error = errno;
@@ -471,8 +532,33 @@ bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::stri
 
 bool VOKSettingFileSystem::Lock(const std::string& path, File& lock, std::string& problem) {
     if (Refused(Call::Lock, path, problem)) return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail("open lock file", path, problem);
+    // A link in the lock's place is refused rather than followed (it would make the save create
+    // or lock a file elsewhere); without blocking, so that a FIFO there is found, not waited on.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            problem = "cannot lock " + path + ": it is " +
+                      (S_ISLNK(status.st_mode) ? "a symbolic link" : KindOf(status.st_mode)) +
+                      ", not a regular file: left as it is";
+            return false;
+        }
+        return Fail("open lock file", path, problem, error);
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail("lock", path, problem, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        problem = std::string("cannot lock ") + path + ": it is " + KindOf(status.st_mode) +
+                  ", not a regular file: left as it is";
+        return false;
+    }
     int result;
     do {
         result = ::flock(fd, LOCK_EX);
@@ -520,15 +606,6 @@ bool VOKSettingFileSystem::Remove(const std::string& path, std::string& problem)
 
 namespace {
 using ReadResult = VOKSettingFileSystem::ReadResult;
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
 
 std::string NotRegular(const std::string& path, mode_t mode) {
     return std::string("cannot read ") + path + ": it is " + KindOf(mode) + ", not a regular file";

@@ -49,7 +49,10 @@ public:
     // success; an existing file of that name is a failure.
     static bool MakeDirectory(const std::string& directory, std::string& problem);
 
-    // Opens or creates the lock file and blocks until this process holds its exclusive lock.
+    // Opens or creates the lock file and waits until this process holds its exclusive lock: on
+    // Linux for as long as it takes, on Windows for at most five seconds, then fails saying that
+    // another process holds it. Anything but a regular file in the lock file's place (a symbolic
+    // link, which is never followed, a directory, a FIFO, a device) fails, named.
     static bool Lock(const std::string& path, File& lock, std::string& problem);
     // Releases the lock and closes the file; a closed `lock` is left alone.
     static void Unlock(File& lock, const std::string& path);

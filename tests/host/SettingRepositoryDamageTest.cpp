@@ -446,6 +446,64 @@ TEST_F(SettingRepositoryTest, SymlinkedFileStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(Bytes(target), "# mine\na = 3\n");
 }
 
+TEST_F(SettingRepositoryTest, OnlyARegularFileIsTakenAsTheLockFile) {
+    // A link planted where the lock file goes would make the save create a file elsewhere; a
+    // directory or a FIFO there is no lock file either. Each is refused, named, and left as it
+    // is, with the settings file.
+    const fs::path lock = _directory / "Test.toml.lock";
+    const fs::path elsewhere = _directory / "elsewhere";
+    struct Odd {
+        const char* what;
+        const char* kind;  // as the problem names it
+    };
+    std::vector<Odd> odds = {{"a directory", "directory"}};
+    std::string why;
+    if (Link(elsewhere, _directory / "probe", why)) {
+        fs::remove(_directory / "probe");
+        odds.push_back({"a link to nowhere", "symbolic link"});
+        odds.push_back({"a link to a file", "symbolic link"});
+    }
+#ifndef _WIN32
+    odds.push_back({"a FIFO", "FIFO"});
+#endif
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(odd.what);
+        Put(File(), "# mine\na = 1\n");
+        fs::remove_all(lock);
+        fs::remove_all(elsewhere);
+        const std::string what = odd.what;
+        if (what == "a directory") {
+            fs::create_directory(lock);
+        } else if (what == "a link to nowhere") {
+            ASSERT_TRUE(Link(elsewhere, lock, why)) << why;
+        } else if (what == "a link to a file") {
+            Put(elsewhere, "theirs");
+            ASSERT_TRUE(Link(elsewhere, lock, why)) << why;
+#ifndef _WIN32
+        } else {
+            ASSERT_EQ(::mkfifo(Utf8(lock).c_str(), 0600), 0);
+#endif
+        }
+        const auto type = fs::symlink_status(lock).type();
+        Repository* repository = Reopen();
+        ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+        ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+        EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+        const std::string problem = Repository::GetLastProblem();
+        EXPECT_NE(problem.find(Utf8(lock)), std::string::npos) << problem;
+        EXPECT_NE(problem.find(odd.kind), std::string::npos) << problem;
+        EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
+        EXPECT_EQ(fs::symlink_status(lock).type(), type) << "replaced";
+        EXPECT_EQ(Bytes(File()), "# mine\na = 1\n");
+        if (what == "a link to nowhere") {
+            EXPECT_FALSE(fs::exists(elsewhere)) << "the save created the file the link names";
+        }
+        if (what == "a link to a file") {
+            EXPECT_EQ(Bytes(elsewhere), "theirs");
+        }
+    }
+}
+
 TEST_F(SettingRepositoryTest, DanglingOrLoopingLinkIsAClearProblem) {
     std::string why;
     if (!Link(_directory / "nowhere.toml", File(), why))
