@@ -24,4 +24,6 @@ VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev nlohm
 # vok-view: OpenSceneGraph, and Xvfb with Mesa's software GL for its headless proof.
 VOK_VIEW_PACKAGES=(libopenscenegraph-dev xvfb xauth libgl1-mesa-dri)
 VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[@]}")
+# The random-document test reads saved settings files back with Python's tomllib.
+VOK_TEST_PACKAGES+=(python3)
 VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386)

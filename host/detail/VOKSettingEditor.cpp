@@ -58,7 +58,53 @@ struct Replacement {
     std::size_t begin;
     std::size_t end;
     const Value* value;
+    std::string comments;  // with no value: lines of comments put at `begin` instead
 };
+
+// Just past the string that opens at `at` (a quote), in a value's text.
+std::size_t PastString(std::string_view text, std::size_t at) {
+    const char quote = text[at];
+    const bool basic = quote == '"';
+    const bool multi = text.compare(at, 3, std::string(3, quote)) == 0;
+    std::size_t i = at + (multi ? 3 : 1);
+    while (i < text.size()) {
+        if (basic && text[i] == '\\') {
+            i += 2;
+        } else if (multi && text.compare(i, 3, std::string(3, quote)) == 0) {
+            i += 3;
+            // Up to two more quotes belong to the string.
+            for (int extra = 0; extra < 2 && i < text.size() && text[i] == quote; ++extra) ++i;
+            return i;
+        } else if (!multi && text[i] == quote) {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return text.size();
+}
+
+// The comments inside a value's text (an array over several lines may hold some), each on a line
+// of its own, ended by `newline`.
+std::string CommentsIn(std::string_view text, const char* newline) {
+    std::string comments;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '"' || text[i] == '\'') {
+            i = PastString(text, i);
+        } else if (text[i] == '#') {
+            std::size_t end = text.find('\n', i);
+            if (end == std::string_view::npos) end = text.size();
+            std::size_t cut = end;
+            if (cut > i && text[cut - 1] == '\r') --cut;
+            comments.append(text.substr(i, cut - i));
+            comments += newline;
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return comments;
+}
 
 // Written `key = value` at top level: not a [table], an array of [[tables]] or a dotted key.
 bool InPlace(const toml::node& node) {
@@ -132,10 +178,14 @@ std::string Edited(const std::string& text, std::vector<Replacement> replacement
     std::size_t done = 0;
     for (const Replacement& r : replacements) {
         out.append(text, done, r.begin - done);
-        if (r.value)
+        if (r.value) {
             Format::AppendValue(out, *r.value);
-        else
+        } else if (!r.comments.empty()) {
+            if (!out.empty() && out.back() != '\n') out += LineEnd(text);
+            out += r.comments;
+        } else {
             AppendNewLines(out, text, added);
+        }
         done = r.end;
     }
     out.append(text, done, std::string::npos);
@@ -216,15 +266,23 @@ bool VOKSettingEditor::Apply(const std::string& text, const toml::table& table,
                       "replace without losing what was written there: rename or remove it by hand";
             return false;
         } else if (!Format::Holds(*node, *entry.value)) {
-            replacements.push_back(
-                {offsets.At(node->source().begin), offsets.At(node->source().end), entry.value});
+            const std::size_t begin = offsets.At(node->source().begin);
+            const std::size_t end = offsets.At(node->source().end);
+            replacements.push_back({begin, end, entry.value, std::string()});
+            // A person's comments inside the old value stay, on lines of their own after its line.
+            std::string comments =
+                CommentsIn(std::string_view(text).substr(begin, end - begin), LineEnd(text));
+            if (!comments.empty()) {
+                const std::size_t after = offsets.NextLine(end);
+                replacements.push_back({after, after, nullptr, std::move(comments)});
+            }
         }
     }
     const std::string start = text.empty() && !added.empty() ? Format::Header() : std::string();
     const std::string& base = start.empty() ? text : start;
     if (!added.empty()) {
         const std::size_t at = text.empty() ? base.size() : InsertionPoint(text, table, offsets);
-        replacements.push_back({at, at, nullptr});
+        replacements.push_back({at, at, nullptr, std::string()});
     }
     out = Edited(base, std::move(replacements), added);
     return true;
