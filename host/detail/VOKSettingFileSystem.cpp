@@ -60,6 +60,13 @@ bool Refused(VOKSettingFileSystem::Call call, const std::string& path, std::stri
     problem = std::string("cannot ") + NameOf(call) + " " + path + ": injected fault";
     return true;
 }
+
+// A settings folder whose parent, named by the environment, is not there.
+bool Missing(const std::string& directory, const std::string& existing, std::string& problem) {
+    problem = "cannot create directory " + directory + ": the folder " + existing +
+              " it goes in does not exist (only the settings folder itself is created)";
+    return false;
+}
 }  // namespace
 
 void VOKSettingFileSystem::SetHook(Hook hook) {
@@ -123,27 +130,33 @@ bool IsDirectory(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MakeDirectories(const std::wstring& path, DWORD& error) {
+// Creates `path` and its missing parents, but none of `floor` length or shorter (those must be
+// there already).
+bool MakeDirectories(const std::wstring& path, std::size_t floor, DWORD& error) {
     if (CreateDirectoryW(path.c_str(), nullptr)) return true;
     error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) return IsDirectory(path);
     if (error != ERROR_PATH_NOT_FOUND) return IsDirectory(path);
     const std::size_t cut = path.find_last_of(L"\\/");
-    if (cut == std::wstring::npos || cut == 0) return false;
-    if (!MakeDirectories(path.substr(0, cut), error)) return false;
+    if (cut == std::wstring::npos || cut == 0 || cut <= floor) return false;
+    if (!MakeDirectories(path.substr(0, cut), floor, error)) return false;
     if (CreateDirectoryW(path.c_str(), nullptr)) return true;
     error = GetLastError();
     return error == ERROR_ALREADY_EXISTS && IsDirectory(path);
 }
 }  // namespace
 
-bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::string& problem) {
+bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, const std::string& existing,
+                                         std::string& problem) {
     if (Refused(Call::MakeDirectory, directory, problem)) return false;
     std::wstring wide = Wide(directory);
     while (wide.size() > 1 && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
     DWORD error = ERROR_INVALID_NAME;
-    if (wide.empty() || !MakeDirectories(wide, error))
+    if (wide.empty() || !MakeDirectories(wide, Wide(existing).size(), error)) {
+        if (error == ERROR_PATH_NOT_FOUND && !existing.empty())
+            return Missing(directory, existing, problem);
         return Fail("create directory", directory, problem, error);
+    }
     return true;
 }
 
@@ -502,7 +515,9 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
-bool MakeDirectories(const std::string& path, int& error) {
+// Creates `path` and its missing parents, but none of `floor` length or shorter (those must be
+// there already).
+bool MakeDirectories(const std::string& path, std::size_t floor, int& error) {
     if (::mkdir(path.c_str(), 0700) == 0) return true;
     error = errno;
     if (error == EEXIST) {
@@ -512,21 +527,24 @@ bool MakeDirectories(const std::string& path, int& error) {
     }
     if (error != ENOENT) return false;
     const std::size_t cut = path.find_last_of('/');
-    if (cut == std::string::npos || cut == 0) return false;
-    if (!MakeDirectories(path.substr(0, cut), error)) return false;
+    if (cut == std::string::npos || cut == 0 || cut <= floor) return false;
+    if (!MakeDirectories(path.substr(0, cut), floor, error)) return false;
     if (::mkdir(path.c_str(), 0700) == 0) return true;
     error = errno;
     return error == EEXIST && IsDirectory(path);
 }
 }  // namespace
 
-bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, std::string& problem) {
+bool VOKSettingFileSystem::MakeDirectory(const std::string& directory, const std::string& existing,
+                                         std::string& problem) {
     if (Refused(Call::MakeDirectory, directory, problem)) return false;
     std::string path = directory;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     int error = EINVAL;
-    if (path.empty() || !MakeDirectories(path, error))
+    if (path.empty() || !MakeDirectories(path, existing.size(), error)) {
+        if (error == ENOENT && !existing.empty()) return Missing(directory, existing, problem);
         return Fail("create directory", directory, problem, error);
+    }
     return true;
 }
 

@@ -45,9 +45,12 @@ public:
 
     enum class ReadResult { Read, Missing, TooLarge, Failed };
 
-    // Creates `directory` and any missing parent (mode 0700 on Linux). An existing directory is
-    // success; an existing file of that name is a failure.
-    static bool MakeDirectory(const std::string& directory, std::string& problem);
+    // Creates `directory` and any missing parent below `existing` (mode 0700 on Linux): when
+    // `existing` is not empty, it and the folders above it must be there already, and their
+    // absence is a failure that says so. An existing directory is success; an existing file of
+    // that name is a failure.
+    static bool MakeDirectory(const std::string& directory, const std::string& existing,
+                              std::string& problem);
 
     // Opens or creates the lock file and waits until this process holds its exclusive lock: on
     // Linux for as long as it takes, on Windows for at most five seconds, then fails saying that
