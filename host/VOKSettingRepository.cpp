@@ -230,8 +230,12 @@ bool Load(const std::string& path, Current& current, std::string& problem,
 // A file whose owner may not write it is read-only to every process, root's too.
 bool Writable(const std::string& path, const Current& current, std::string& problem) {
     if (!current.exists || (current.mode & 0200)) return true;
+#ifdef _WIN32
+    problem = "settings file " + path + " is marked read-only: left as it is";
+#else
     problem = "settings file " + path +
               " is read-only (its owner has no write permission): " + "left as it is";
+#endif
     return false;
 }
 

@@ -98,7 +98,54 @@ std::string Narrow(const wchar_t* text) {
     return narrow;
 }
 
+// The conditions a save meets most, in words of our own, so that the problem reads the same
+// whatever language or version of the system (or Wine) runs it.
+const char* Words(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+            return "the file does not exist";
+        case ERROR_PATH_NOT_FOUND:
+            return "a folder on the way to it does not exist";
+        case ERROR_ACCESS_DENIED:
+            return "access is denied (it is read-only, in use, a folder, or not ours to change)";
+        case ERROR_SHARING_VIOLATION:
+            return "another program has it open and does not let it be changed";
+        case ERROR_LOCK_VIOLATION:
+            return "another program has locked part of it";
+        case ERROR_INVALID_NAME:
+            return "the name is not a valid file name (a reserved device name such as CON, NUL, "
+                   "COM1 or AUX, or a character Windows does not allow)";
+        case ERROR_DIRECTORY:
+            return "the folder name is not valid";
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return "something of that name is there already";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "the disk is full";
+        case ERROR_WRITE_PROTECT:
+            return "the disk is write-protected";
+        case ERROR_NOT_READY:
+            return "the drive is not ready";
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return "the network path cannot be found";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "the path is too long";
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return "it is a symbolic link in a loop of links";
+        case ERROR_NOT_SAME_DEVICE:
+            return "the files are on different drives";
+        case ERROR_INVALID_PARAMETER:
+            return "the system refused the request as not valid";
+        default:
+            return nullptr;
+    }
+}
+
 std::string Reason(DWORD error) {
+    if (const char* words = Words(error))
+        return std::string(words) + " (Windows error " + std::to_string(error) + ")";
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -550,6 +550,11 @@ TEST_F(SettingRepositoryTest, FileItsOwnerMayNotWriteIsReadOnlyEvenToRoot) {
     const std::string problem = Repository::GetLastProblem();
     EXPECT_NE(problem.find("read-only"), std::string::npos) << problem;
     EXPECT_NE(problem.find(Utf8(File())), std::string::npos) << problem;
+#ifdef _WIN32
+    // In the words of the system it runs on: an attribute, not an owner's permission bits.
+    EXPECT_NE(problem.find("marked read-only"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("owner"), std::string::npos) << problem;
+#endif
     EXPECT_EQ(Bytes(File()), "# by hand\na = 1\n");
     EXPECT_EQ(fs::status(File()).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_TRUE(NamesWith(".tmp-").empty());

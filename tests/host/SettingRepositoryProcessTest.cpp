@@ -195,6 +195,18 @@ TEST_F(SettingRepositoryTest, AFolderFromTheEnvironmentMustBeAbsoluteAndOnlyTheL
     EXPECT_EQ(repository->SaveRepository(nullptr), 0);
     EXPECT_FALSE(fs::exists(_directory / "missing"));
 
+    // A reserved device name as the settings folder: the problem says what is wrong in words.
+    settings.Set(nullptr);
+    Repository::SetStorageDirectory(Utf8(_directory / "AUX" / "vok").c_str());
+    repository = Reopen();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+    const std::string device = Repository::GetLastProblem();
+    EXPECT_NE(device.find("AUX"), std::string::npos) << device;
+    EXPECT_EQ(device.find("error (Windows error"), std::string::npos) << device;
+    Repository::SetStorageDirectory(nullptr);
+
     // Windows drops a space or a dot at the end of a folder's name: refused at once, before
     // any folder is made.
     for (const char* odd : {"trailing ", "dotted."}) {
