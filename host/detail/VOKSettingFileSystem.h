@@ -105,4 +105,11 @@ public:
     static unsigned long ProcessId();
     // The separator between a directory and a name.
     static const char kSeparator;
+
+private:
+    // True when the hook refuses the call; `problem` then says so.
+    static bool Refused(Call call, const std::string& path, std::string& problem);
+    // False, with `problem` saying that `existing`, the folder `directory` goes in, is missing.
+    static bool MissingParent(const std::string& directory, const std::string& existing,
+                              std::string& problem);
 };
