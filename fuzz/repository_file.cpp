@@ -127,7 +127,7 @@ void CheckSaved(const toml::table& before, const std::string& firstKey,
     // A new top-level entry: the table that holds a key of that name keeps it as it was.
     const toml::node* nested = after.get(nestedKey);
     if (!nestedKey.empty() && (!nested || nested->value<std::int64_t>() != 77)) std::abort();
-    after.erase(nestedKey);
+    if (!nestedKey.empty()) after.erase(nestedKey);
     if (!Same(expected, after)) std::abort();
 
     VOKSettingRepository::CloseAll();
@@ -170,15 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r->ReadSetting(key, &i, 1);
     }
     const toml::table before = Parsed(bytes);
-    // The file's own first key, whatever it holds there, becomes a string.
-    std::string firstKey;
-    if (!before.empty()) firstKey = std::string(before.cbegin()->first.str());
-    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
-        if (firstKey == ours) firstKey.clear();
-    }
-    VOKString firstValue("first");
-    if (!firstKey.empty() && r->WriteSetting(firstKey.c_str(), &firstValue, 0) != 1)
-        firstKey.clear();
+    // The first save adds entries: ours, new to most files, and one named as a key inside one of
+    // the file's tables, which must land at the top level whatever tables the file holds.
     int id = 3;
     float x = 0.25f;
     VOKString name("fuzz");
@@ -187,14 +180,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r->WriteSetting("NameOfSnap1", &name, 0);
     std::string nestedKey = NestedKey(before, before);
     for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
-        if (nestedKey == ours || nestedKey == firstKey) nestedKey.clear();
+        if (nestedKey == ours) nestedKey.clear();
     }
     int nestedValue = 77;
     if (!nestedKey.empty() && r->WriteSetting(nestedKey.c_str(), &nestedValue, 1, 0) != 1)
         nestedKey.clear();
+    if (r->SaveRepository(nullptr) != 1) {
+        if (ReadAll(file) != bytes) std::abort();  // a save that fails leaves the file as it was
+        return 0;
+    }
+    CheckSaved(before, std::string(), nestedKey);
+
+    // The second replaces the file's own first key, whatever it holds there, by a string; a key
+    // that names a table is refused and leaves the file as it was.
+    std::string firstKey;
+    if (!before.empty()) firstKey = std::string(before.cbegin()->first.str());
+    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
+        if (firstKey == ours || firstKey == nestedKey) firstKey.clear();
+    }
+    if (firstKey.empty() || firstKey.find('\0') != std::string::npos) return 0;
+    const std::string saved = ReadAll(file);
+    r = Open();
+    VOKString firstValue("first");
+    if (!r || r->WriteSetting(firstKey.c_str(), &firstValue, 0) != 1) return 0;
     if (r->SaveRepository(nullptr) == 1)
         CheckSaved(before, firstKey, nestedKey);
-    else if (ReadAll(file) != bytes)
-        std::abort();  // a save that fails leaves the file as it was
+    else if (ReadAll(file) != saved)
+        std::abort();
     return 0;
 }
