@@ -1,7 +1,9 @@
 // Arbitrary bytes as the settings file: opening, reading, writing and saving must never crash,
-// and a file that does not open must stay exactly as it was. A file that opens is saved with
-// entries of each kind written over its own first key and over new ones; the saved file must then
-// parse to the old one's values with exactly those entries changed.
+// and a file that does not open, or whose save fails, must stay exactly as it was. A file that
+// opens is saved with entries of each kind written over its own first key and over new ones, one
+// of them named as a key inside one of its tables (so that an entry put inside that table rather
+// than at the top level is seen); the saved file must then parse to the old one's values with
+// exactly those entries changed.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -89,8 +91,31 @@ toml::table Parsed(const std::string& text) {
     return std::move(result).table();
 }
 
+// The first key of a table of the file (at any depth) that is not a top-level key, or "".
+std::string NestedKey(const toml::table& root, const toml::table& table, int depth = 0) {
+    if (depth > 8) return std::string();
+    for (const auto& [key, node] : table) {
+        if (depth > 0 && !root.contains(key.str()) && key.str().find('\0') == std::string::npos)
+            return std::string(key.str());
+        if (const toml::table* inner = node.as_table()) {
+            std::string found = NestedKey(root, *inner, depth + 1);
+            if (!found.empty()) return found;
+        }
+        if (const toml::array* array = node.as_array()) {
+            for (const toml::node& element : *array) {
+                if (const toml::table* inner = element.as_table()) {
+                    std::string found = NestedKey(root, *inner, depth + 1);
+                    if (!found.empty()) return found;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
 // The saved file holds the old values but for the written entries, which read back as written.
-void CheckSaved(const toml::table& before, const std::string& firstKey) {
+void CheckSaved(const toml::table& before, const std::string& firstKey,
+                const std::string& nestedKey) {
     toml::table after = Parsed(ReadAll(Directory() / "ImmersiveSnap.toml"));
     toml::table expected = before;
     for (const char* key : {"LastSnapId", "NameOfSnap1", "UserPositionInModel1_X"}) {
@@ -99,6 +124,10 @@ void CheckSaved(const toml::table& before, const std::string& firstKey) {
     }
     expected.erase(firstKey);
     after.erase(firstKey);
+    // A new top-level entry: the table that holds a key of that name keeps it as it was.
+    const toml::node* nested = after.get(nestedKey);
+    if (!nestedKey.empty() && (!nested || nested->value<std::int64_t>() != 77)) std::abort();
+    if (!nestedKey.empty()) after.erase(nestedKey);
     if (!Same(expected, after)) std::abort();
 
     VOKSettingRepository::CloseAll();
@@ -141,21 +170,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r->ReadSetting(key, &i, 1);
     }
     const toml::table before = Parsed(bytes);
-    // The file's own first key, whatever it holds there, becomes a string.
-    std::string firstKey;
-    if (!before.empty()) firstKey = std::string(before.cbegin()->first.str());
-    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
-        if (firstKey == ours) firstKey.clear();
-    }
-    VOKString firstValue("first");
-    if (!firstKey.empty() && r->WriteSetting(firstKey.c_str(), &firstValue, 0) != 1)
-        firstKey.clear();
+    // The first save adds entries: ours, new to most files, and one named as a key inside one of
+    // the file's tables, which must land at the top level whatever tables the file holds.
     int id = 3;
     float x = 0.25f;
     VOKString name("fuzz");
     r->WriteSetting("LastSnapId", &id, 1, 0);
     r->WriteSetting("UserPositionInModel1_X", &x, 1, 0);
     r->WriteSetting("NameOfSnap1", &name, 0);
-    if (r->SaveRepository(nullptr) == 1) CheckSaved(before, firstKey);
+    std::string nestedKey = NestedKey(before, before);
+    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
+        if (nestedKey == ours) nestedKey.clear();
+    }
+    int nestedValue = 77;
+    if (!nestedKey.empty() && r->WriteSetting(nestedKey.c_str(), &nestedValue, 1, 0) != 1)
+        nestedKey.clear();
+    if (r->SaveRepository(nullptr) != 1) {
+        if (ReadAll(file) != bytes) std::abort();  // a save that fails leaves the file as it was
+        return 0;
+    }
+    CheckSaved(before, std::string(), nestedKey);
+
+    // The second replaces the file's own first key, whatever it holds there, by a string; a key
+    // that names a table is refused and leaves the file as it was.
+    std::string firstKey;
+    if (!before.empty()) firstKey = std::string(before.cbegin()->first.str());
+    for (const char* ours : {"LastSnapId", "UserPositionInModel1_X", "NameOfSnap1"}) {
+        if (firstKey == ours || firstKey == nestedKey) firstKey.clear();
+    }
+    if (firstKey.empty() || firstKey.find('\0') != std::string::npos) return 0;
+    const std::string saved = ReadAll(file);
+    r = Open();
+    VOKString firstValue("first");
+    if (!r || r->WriteSetting(firstKey.c_str(), &firstValue, 0) != 1) return 0;
+    if (r->SaveRepository(nullptr) == 1)
+        CheckSaved(before, firstKey, nestedKey);
+    else if (ReadAll(file) != saved)
+        std::abort();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "detail/VOKSettingCheck.h"
 #include "detail/VOKSettingEditor.h"
 #include "detail/VOKSettingFileSystem.h"
 #include "detail/VOKSettingFormat.h"
@@ -86,33 +87,102 @@ std::string Join(const std::string& directory, const std::string& name) {
     return directory + FileSystem::kSeparator + name;
 }
 
-// The directory that repositories opened now live in.
-bool StorageDirectory(std::string& directory, std::string& problem) {
+bool IsAbsolute(const std::string& path) {
+#ifdef _WIN32
+    // C:\ or C:/, or \\server\share and \\?\ forms; not C:folder, \folder or folder.
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && separator(path[2]);
+    return drive || (path.size() >= 2 && separator(path[0]) && separator(path[1]));
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
+// The folder that holds `path`: "" for a path without one.
+std::string Parent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 &&
+           (trimmed.back() == '/' || trimmed.back() == FileSystem::kSeparator))
+        trimmed.pop_back();
+#ifdef _WIN32
+    const std::size_t cut = trimmed.find_last_of("\\/");
+#else
+    const std::size_t cut = trimmed.find_last_of('/');
+#endif
+    return cut == std::string::npos ? std::string() : trimmed.substr(0, cut == 0 ? 1 : cut);
+}
+
+// A value of the environment that names a folder: only an absolute one is used.
+bool FromEnvironment(const char* name, std::string& value, std::string& problem) {
+    if (!FileSystem::GetEnvironment(name, value)) return false;
+    if (IsAbsolute(value)) return true;
+    problem = std::string("no settings directory: ") + name + " is \"" + value +
+              "\", which is not an absolute path";
+    return false;
+}
+
+#ifdef _WIN32
+// Windows drops a space or a dot at the end of a folder's name, so that such a folder would be
+// another one than the one named.
+bool NameWindowsWouldChange(const std::string& directory, std::string& problem) {
+    std::size_t start = 0;
+    while (start <= directory.size()) {
+        std::size_t end = directory.find_first_of("\\/", start);
+        if (end == std::string::npos) end = directory.size();
+        const std::string part = directory.substr(start, end - start);
+        if (!part.empty() && part != "." && part != ".." && part != "?" &&
+            (part.back() == ' ' || part.back() == '.')) {
+            problem = "the settings folder " + directory + " has a folder name ending in " +
+                      (part.back() == ' ' ? "a space" : "a dot") + " (\"" + part +
+                      "\"), which Windows does not keep: no settings directory";
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+#endif
+
+// The directory that repositories opened now live in, and `existing`, the folder at or above it
+// that must already exist for a save to create what is missing below it: for a folder named by
+// the environment only the settings folder is created (and, under HOME, .config), never the
+// chain that leads to it. Empty for a directory set by SetStorageDirectory.
+bool StorageDirectory(std::string& directory, std::string& existing, std::string& problem) {
+    existing.clear();
+    std::string base;
     if (controls().hasDirectory) {
         directory = controls().directory;
-        return true;
-    }
-    if (FileSystem::GetEnvironment("VOK_SETTINGS_DIR", directory)) return true;
-    std::string base;
+    } else if (FromEnvironment("VOK_SETTINGS_DIR", directory, problem)) {
+        existing = Parent(directory);
+    } else if (!problem.empty()) {
+        return false;
 #ifdef _WIN32
-    if (FileSystem::GetEnvironment("APPDATA", base)) {
+    } else if (FromEnvironment("APPDATA", base, problem)) {
         directory = Join(base, "VOK");
-        return true;
+        existing = base;
+    } else {
+        if (problem.empty())
+            problem = "no settings directory: neither VOK_SETTINGS_DIR nor APPDATA is set";
+        return false;
     }
-    problem = "no settings directory: neither VOK_SETTINGS_DIR nor APPDATA is set";
+    return !NameWindowsWouldChange(directory, problem);
 #else
-    // Relative values are ignored, as the base directory rules ask.
-    if (FileSystem::GetEnvironment("XDG_CONFIG_HOME", base) && base[0] == '/') {
+    } else if (FileSystem::GetEnvironment("XDG_CONFIG_HOME", base) && IsAbsolute(base)) {
+        // A relative value is ignored, as the base directory rules ask.
         directory = Join(base, "vok");
-        return true;
-    }
-    if (FileSystem::GetEnvironment("HOME", base)) {
+        existing = base;
+    } else if (FromEnvironment("HOME", base, problem)) {
         directory = Join(Join(base, ".config"), "vok");
-        return true;
+        existing = base;
+    } else {
+        if (problem.empty())
+            problem = "no settings directory: neither VOK_SETTINGS_DIR nor HOME is set";
+        return false;
     }
-    problem = "no settings directory: neither VOK_SETTINGS_DIR nor HOME is set";
+    return true;
 #endif
-    return false;
 }
 
 std::string LimitText() {
@@ -125,16 +195,18 @@ std::string LimitText() {
 struct Current {
     bool exists = false;
     std::string text;
-    toml::table table;
+    toml::table parsed;
+    const toml::table* table = &parsed;  // `parsed`, or the known parse of the same text
     unsigned mode = 0;
 };
 
-// Reads and parses the file; a missing file is an empty repository.
-bool Load(const std::string& path, Current& current, std::string& problem) {
+// Reads and parses the file; a missing file is an empty repository. When the file holds exactly
+// `known`, whose parse is `knownTable`, that parse is taken as it is, unparsed again.
+bool Load(const std::string& path, Current& current, std::string& problem,
+          const std::string* known = nullptr, const toml::table* knownTable = nullptr) {
     const auto limit = static_cast<std::size_t>(VOKSettingRepository::kMaxFileBytes);
     switch (FileSystem::Read(path, limit, current.text, current.mode, problem)) {
         case FileSystem::ReadResult::Missing:
-            current.table = toml::table();
             return true;
         case FileSystem::ReadResult::TooLarge:
             problem = "settings file " + path + " is larger than " + LimitText() +
@@ -146,7 +218,11 @@ bool Load(const std::string& path, Current& current, std::string& problem) {
             break;
     }
     current.exists = true;
-    if (Format::Parse(current.text, path, current.table, problem)) return true;
+    if (known && knownTable && current.text == *known) {
+        current.table = knownTable;
+        return true;
+    }
+    if (Format::Parse(current.text, path, current.parsed, problem)) return true;
     problem = "settings file does not parse, left as it is: " + problem;
     return false;
 }
@@ -154,8 +230,12 @@ bool Load(const std::string& path, Current& current, std::string& problem) {
 // A file whose owner may not write it is read-only to every process, root's too.
 bool Writable(const std::string& path, const Current& current, std::string& problem) {
     if (!current.exists || (current.mode & 0200)) return true;
+#ifdef _WIN32
+    problem = "settings file " + path + " is marked read-only: left as it is";
+#else
     problem = "settings file " + path +
               " is read-only (its owner has no write permission): " + "left as it is";
+#endif
     return false;
 }
 
@@ -214,8 +294,11 @@ void RemoveLeftovers(const Place& place) {
         FileSystem::Remove(Join(place.directory, leftover), ignored);
 }
 
-// Writes `text` to a new temporary file beside the old one and renames it over it.
-bool Replace(const Place& place, const std::string& text, unsigned mode, std::string& problem) {
+// Writes `text` to a new temporary file beside the old one and renames it over it. Once the
+// rename is done the save has happened, whatever follows: a directory flush that fails then
+// leaves only `note` saying so, since the file in place is the new one for every process.
+bool Replace(const Place& place, const std::string& text, unsigned mode, std::string& problem,
+             std::string& note) {
     TempGuard temp(place.path + kTempMark + std::to_string(FileSystem::ProcessId()) + "-" +
                    std::to_string(++controls().tempCounter));
     if (!FileSystem::Create(temp.Path(), mode, temp.file, problem)) return false;
@@ -225,9 +308,10 @@ bool Replace(const Place& place, const std::string& text, unsigned mode, std::st
     if (!FileSystem::Close(temp.file, temp.Path(), problem)) return false;
     if (!FileSystem::Rename(temp.Path(), place.path, problem)) return false;
     temp.renamed = true;
-    // The new file is in place; until the directory is flushed it may not outlive a power cut,
-    // so the writes stay pending (applying them again changes nothing).
-    return FileSystem::SyncDirectory(place.directory, problem);
+    std::string flush;
+    if (!FileSystem::SyncDirectory(place.directory, flush))
+        note = "saved " + place.path + ", but it may not outlive a power cut: " + flush;
+    return true;
 }
 
 bool TooLarge(const Place& place, const std::string& text, std::string& problem) {
@@ -242,8 +326,10 @@ bool TooLarge(const Place& place, const std::string& text, std::string& problem)
 struct VOKSettingRepository::State {
     std::string name;
     std::string directory;
+    std::string existing;  // the folder that a save needs to be there already, if any
     std::string file;
-    toml::table stored;
+    toml::table stored;  // what `text` parses to
+    std::string text;    // the file's bytes as this process last read or wrote them
     std::map<std::string, Pending, std::less<>> pending;
     unsigned long writes = 0;
 
@@ -265,7 +351,7 @@ struct VOKSettingRepository::State {
     }
     std::vector<VOKSettingEditor::Entry> Entries() const;
     bool Locate(Place& place, std::string& problem) const;
-    bool Save(std::string& problem);
+    bool Save(std::string& problem, std::string& note);
 };
 
 std::vector<VOKSettingEditor::Entry> VOKSettingRepository::State::Entries() const {
@@ -297,8 +383,30 @@ bool VOKSettingRepository::State::Locate(Place& place, std::string& problem) con
     return true;
 }
 
-bool VOKSettingRepository::State::Save(std::string& problem) {
-    if (!FileSystem::MakeDirectory(directory, problem)) return false;
+// The text to put in place: the file edited entry by entry when that reads back as meant, else
+// the whole file written afresh when that does; `after` is then what it parses to.
+bool NewText(const Place& place, const Current& current,
+             const std::vector<VOKSettingEditor::Entry>& entries, std::string& text,
+             toml::table& after, std::string& problem) {
+    if (!VOKSettingEditor::Apply(current.text, *current.table, entries, text, problem))
+        return false;
+    std::string edited;
+    if (Format::Parse(text, place.path, after, edited) &&
+        VOKSettingCheck::ReadsBack(*current.table, entries, after, edited))
+        return true;
+    text = VOKSettingEditor::Afresh(current.text, *current.table, entries);
+    after = toml::table();
+    std::string afresh;
+    if (Format::Parse(text, place.path, after, afresh) &&
+        VOKSettingCheck::ReadsBack(*current.table, entries, after, afresh))
+        return true;
+    problem = "neither the edited text (" + edited + ") nor the whole file written afresh (" +
+              afresh + ") reads back as written: " + place.path + " left as it is";
+    return false;
+}
+
+bool VOKSettingRepository::State::Save(std::string& problem, std::string& note) {
+    if (!FileSystem::MakeDirectory(directory, existing, problem)) return false;
     Place place;
     if (!Locate(place, problem)) return false;
     LockGuard lock(place.path + ".lock");
@@ -306,12 +414,18 @@ bool VOKSettingRepository::State::Save(std::string& problem) {
     RemoveLeftovers(place);
 
     Current current;
-    if (!Load(place.path, current, problem) || !Writable(place.path, current, problem))
+    if (!Load(place.path, current, problem, &text, &stored) ||
+        !Writable(place.path, current, problem))
         return false;
-    const std::string text = VOKSettingEditor::Apply(current.text, current.table, Entries());
-    if (TooLarge(place, text, problem) || !Replace(place, text, current.mode, problem))
+    const std::vector<VOKSettingEditor::Entry> entries = Entries();
+    std::string newText;
+    toml::table after;
+    if (!NewText(place, current, entries, newText, after, problem) ||
+        TooLarge(place, newText, problem) || !Replace(place, newText, current.mode, problem, note))
         return false;
-    stored = std::move(current.table);
+    // What this process reads from now on is what the file now says, as for a new process.
+    stored = std::move(after);
+    text = std::move(newText);
     pending.clear();
     return true;
 }
@@ -338,7 +452,7 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
 
         auto state = std::make_unique<State>();
         std::string problem;
-        if (!StorageDirectory(state->directory, problem)) {
+        if (!StorageDirectory(state->directory, state->existing, problem)) {
             SetProblem(problem);
             return nullptr;
         }
@@ -349,7 +463,8 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
             SetProblem(problem);
             return nullptr;
         }
-        state->stored = std::move(current.table);
+        state->stored = std::move(current.parsed);
+        state->text = std::move(current.text);
         auto repository =
             std::unique_ptr<VOKSettingRepository>(new VOKSettingRepository(state.release()));
         VOKSettingRepository* result = repository.get();
@@ -443,8 +558,11 @@ long VOKSettingRepository::SaveRepository(const char*) {
         }
         // Nothing to persist: the file is not touched, so hand edits and comments stay.
         if (_state->pending.empty()) return 1;
-        std::string problem;
-        if (_state->Save(problem)) return 1;
+        std::string problem, note;
+        if (_state->Save(problem, note)) {
+            if (!note.empty()) SetProblem(note);
+            return 1;
+        }
         SetProblem(what + problem);
     } catch (const std::exception&) {
         SetProblem("cannot save a settings repository: out of memory");
@@ -488,7 +606,7 @@ const char* VOKSettingRepository::GetLastProblem() {
 
 const char* VOKSettingRepository::GetStorageDirectory() {
     Controls& c = controls();
-    std::string problem;
-    if (!StorageDirectory(c.resolvedDirectory, problem)) c.resolvedDirectory.clear();
+    std::string problem, existing;
+    if (!StorageDirectory(c.resolvedDirectory, existing, problem)) c.resolvedDirectory.clear();
     return c.resolvedDirectory.c_str();
 }

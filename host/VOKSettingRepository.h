@@ -6,8 +6,13 @@
 /// TOML type giving the kind; a person may read and edit it. The directory is the one given to
 /// SetStorageDirectory, else VOK_SETTINGS_DIR, else $XDG_CONFIG_HOME/vok or $HOME/.config/vok
 /// (Linux) or `%APPDATA%\VOK` (Windows); it is looked up when a repository is opened and created
-/// on the first save. GetRepository gives the same object for the same name for the life of the
-/// process (until CloseAll); the file is parsed once, on that first open.
+/// on the first save. A folder from the environment must be an absolute path (a relative
+/// XDG_CONFIG_HOME is ignored, as the base directory rules ask; any other relative one leaves no
+/// storage directory), and a save creates only the settings folder below it (and, under HOME,
+/// .config), never a missing chain above it. On Windows a folder name ending in a space or a dot,
+/// which Windows would not keep, leaves no storage directory. GetRepository gives the same object
+/// for the same name for the life of the process (until CloseAll); the file is parsed once, on that
+/// first open.
 ///
 /// Only a regular file of at most kMaxFileBytes is a settings file. A symbolic link there stays a
 /// link: it is followed to the file it finally names, afresh at each save, and that file is the
@@ -15,14 +20,21 @@
 /// read-only: it is read, never saved.
 ///
 /// Writes change the open repository; SaveRepository makes them persistent. It locks the lock file
-/// beside the file (`<file>.lock`), reads the file as it is now, applies the keys this process
-/// changed since its last successful save, and renames a flushed temporary file over the old one:
-/// keys written by other processes are kept, and a failure leaves the old file whole. A save
-/// changes the file's text only where it must, so that a person's edits survive: comments, blank
-/// lines, the order of entries and the text of every entry it did not change stay byte for byte;
-/// a changed value's text is replaced in its place, and new entries follow the last top-level
-/// value, in the order they were first written. (Only a key that names a table of the file, which
-/// cannot become a value in its place, makes the save write the whole file afresh.)
+/// beside the file (`<file>.lock`, which must be a regular file, never a link; on Windows it waits
+/// at most about five seconds for another process's lock), reads the file as it is now, applies the
+/// keys this process changed since its last successful save, and renames a flushed temporary file
+/// over the old one: keys written by other processes are kept, and a failure leaves the old file
+/// whole. A save changes the file's text only where it must, so that a person's edits survive:
+/// comments, blank lines, the order of entries and the text of every entry it did not change stay
+/// byte for byte; a changed value's text is replaced in its place, and new entries follow the last
+/// top-level value (in a file with none, they go before its earliest table header), in the order
+/// they were first written. Before the new text is put in place it is parsed and checked: every
+/// entry written reads back at the top level as the value and kind written, every other entry as it
+/// was. A text that fails the check is never put in place: the whole file is then written afresh
+/// (without comments, keeping the byte-order mark and the line ends) if that passes the check,
+/// else the save fails. A key written that names a table of the file (a [header], [[array of
+/// tables]] or dotted key) makes the save fail, naming it, rather than lose what the table holds.
+/// After a save, reads give what a new process reads from the saved file.
 ///
 /// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
 /// Used from one thread.
@@ -75,11 +87,13 @@ public:
 
     /// Persists the writes made since the last successful save: 1 on success, 0 on failure, in
     /// which case the file stays as it was, the writes stay pending for the next save and
-    /// GetLastProblem says why. It fails, among other reasons, when the file no longer parses or
-    /// is no longer a regular file of at most kMaxFileBytes, when it would grow beyond that, when
-    /// its owner has no write permission (even for root, who could write it), and when a
-    /// symbolic link there leads nowhere or loops. With nothing to persist, the file is not
-    /// touched. Temporary files a killed saver left beside the file are removed.
+    /// GetLastProblem says why. Once the new file is renamed into place the save has happened:
+    /// a directory flush that fails after it is noted in GetLastProblem, and the result is 1. It
+    /// fails, among other reasons, when the file no longer parses or is no longer a regular file of
+    /// at most kMaxFileBytes, when it would grow beyond that, when its owner has no write
+    /// permission (even for root, who could write it), and when a symbolic link there leads nowhere
+    /// or loops. With nothing to persist, the file is not touched. Temporary files a killed saver
+    /// left beside the file are removed.
     long SaveRepository(const char* unused);
 
     // Controls for tests and tools.

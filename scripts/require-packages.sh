@@ -25,6 +25,9 @@ VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev nlohm
 # script of snap names, and Xvfb with Mesa's software GL for its headless proof.
 VOK_VIEW_PACKAGES=(libopenscenegraph-dev libeigen3-dev fonts-wqy-zenhei xvfb xauth libgl1-mesa-dri)
 VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[@]}")
+# The random-document test reads saved settings files back with Python's tomllib; the ctypes
+# module's test runs on it too.
+VOK_TEST_PACKAGES+=(python3)
 VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386 llvm)
 # The MSVC-ABI consumer of the C interface: clang for the Microsoft target, lld-link, llvm-dlltool
 # (llvm also makes the Windows build's Microsoft-format import library).

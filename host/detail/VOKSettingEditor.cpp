@@ -1,6 +1,7 @@
 #include "detail/VOKSettingEditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -57,7 +58,53 @@ struct Replacement {
     std::size_t begin;
     std::size_t end;
     const Value* value;
+    std::string comments;  // with no value: lines of comments put at `begin` instead
 };
+
+// Just past the string that opens at `at` (a quote), in a value's text.
+std::size_t PastString(std::string_view text, std::size_t at) {
+    const char quote = text[at];
+    const bool basic = quote == '"';
+    const bool multi = text.compare(at, 3, std::string(3, quote)) == 0;
+    std::size_t i = at + (multi ? 3 : 1);
+    while (i < text.size()) {
+        if (basic && text[i] == '\\') {
+            i += 2;
+        } else if (multi && text.compare(i, 3, std::string(3, quote)) == 0) {
+            i += 3;
+            // Up to two more quotes belong to the string.
+            for (int extra = 0; extra < 2 && i < text.size() && text[i] == quote; ++extra) ++i;
+            return i;
+        } else if (!multi && text[i] == quote) {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return text.size();
+}
+
+// The comments inside a value's text (an array over several lines may hold some), each on a line
+// of its own, ended by `newline`.
+std::string CommentsIn(std::string_view text, const char* newline) {
+    std::string comments;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '"' || text[i] == '\'') {
+            i = PastString(text, i);
+        } else if (text[i] == '#') {
+            std::size_t end = text.find('\n', i);
+            if (end == std::string_view::npos) end = text.size();
+            std::size_t cut = end;
+            if (cut > i && text[cut - 1] == '\r') --cut;
+            comments.append(text.substr(i, cut - i));
+            comments += newline;
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return comments;
+}
 
 // Written `key = value` at top level: not a [table], an array of [[tables]] or a dotted key.
 bool InPlace(const toml::node& node) {
@@ -66,8 +113,25 @@ bool InPlace(const toml::node& node) {
     return !table || table->is_inline();
 }
 
-// Where new entries go: after the line of the last top-level value; else before the first
-// table, whether a [header] or a dotted key; else at the end.
+// The earliest line on which `node` or anything inside it stands. toml++ places a table that a
+// header of one of its children made before its own header at that later header, so the table's
+// own position is not enough: every node inside it counts.
+std::size_t EarliestLine(const toml::node& node, const Offsets& offsets) {
+    std::size_t earliest = offsets.LineStart(node.source().begin);
+    if (const toml::table* table = node.as_table()) {
+        for (const auto& [key, child] : *table)
+            earliest = std::min(earliest, EarliestLine(child, offsets));
+    } else if (const toml::array* array = node.as_array()) {
+        for (const toml::node& element : *array)
+            earliest = std::min(earliest, EarliestLine(element, offsets));
+    }
+    return earliest;
+}
+
+// Where new entries go: after the line of the last top-level value; else before the earliest
+// line of any table, whether under a [header], an array of [[tables]] or a dotted key; else at
+// the end. Every top-level value stands before the first header, so both points are at the top
+// level.
 std::size_t InsertionPoint(const std::string& text, const toml::table& table,
                            const Offsets& offsets) {
     bool anyValue = false;
@@ -78,19 +142,24 @@ std::size_t InsertionPoint(const std::string& text, const toml::table& table,
             anyValue = true;
             lastValueEnd = std::max(lastValueEnd, offsets.At(node.source().end));
         } else {
-            firstTable = std::min(firstTable, offsets.LineStart(node.source().begin));
+            firstTable = std::min(firstTable, EarliestLine(node, offsets));
         }
     }
     return anyValue ? offsets.NextLine(lastValueEnd) : firstTable;
 }
 
-// The new entries, a line each, ended as the file ends its lines, put at the end of `out`.
-void AppendNewLines(std::string& out, const std::string& text,
-                    const std::vector<const Entry*>& added) {
+// The line end the text uses: CR LF when its first line ends so, else LF.
+const char* LineEnd(const std::string& text) {
     const std::size_t firstNewline = text.find('\n');
     const bool crlf =
         firstNewline != std::string::npos && firstNewline > 0 && text[firstNewline - 1] == '\r';
-    const char* newline = crlf ? "\r\n" : "\n";
+    return crlf ? "\r\n" : "\n";
+}
+
+// The new entries, a line each, ended as the file ends its lines, put at the end of `out`.
+void AppendNewLines(std::string& out, const std::string& text,
+                    const std::vector<const Entry*>& added) {
+    const char* newline = LineEnd(text);
     if (!out.empty() && out.back() != '\n') out += newline;
     for (const Entry* entry : added) {
         Format::AppendKey(out, *entry->key);
@@ -109,10 +178,14 @@ std::string Edited(const std::string& text, std::vector<Replacement> replacement
     std::size_t done = 0;
     for (const Replacement& r : replacements) {
         out.append(text, done, r.begin - done);
-        if (r.value)
+        if (r.value) {
             Format::AppendValue(out, *r.value);
-        else
+        } else if (!r.comments.empty()) {
+            if (!out.empty() && out.back() != '\n') out += LineEnd(text);
+            out += r.comments;
+        } else {
             AppendNewLines(out, text, added);
+        }
         done = r.end;
     }
     out.append(text, done, std::string::npos);
@@ -129,18 +202,55 @@ void Assign(toml::table& table, const Entry& entry) {
         table.insert_or_assign(*entry.key, static_cast<std::int64_t>(std::get<int>(value)));
 }
 
-std::string Afresh(toml::table& table, const std::vector<Entry>& entries) {
-    std::set<std::string> floatKeys;
-    for (const Entry& entry : entries) {
-        Assign(table, entry);
-        if (std::holds_alternative<float>(*entry.value)) floatKeys.insert(*entry.key);
+// toml++ reads -nan as a NaN without its sign; the text still has it. Gives the NaNs of `copy`
+// (a copy of `node`, which a copy does not give the source positions of `node`) whose text is
+// -nan their sign back, so that a rewrite keeps it.
+void SignNaNs(const toml::node& node, toml::node& copy, const std::string& text,
+              const Offsets& offsets) {
+    if (const toml::table* table = node.as_table()) {
+        toml::table& into = *copy.as_table();
+        for (const auto& [key, child] : *table) {
+            if (toml::node* other = into.get(key.str())) SignNaNs(child, *other, text, offsets);
+        }
+    } else if (const toml::array* array = node.as_array()) {
+        toml::array& into = *copy.as_array();
+        for (std::size_t i = 0; i < array->size() && i < into.size(); ++i)
+            SignNaNs(*array->get(i), *into.get(i), text, offsets);
+    } else if (auto* number = copy.as_floating_point()) {
+        const std::size_t at = offsets.At(node.source().begin);
+        if (std::isnan(number->get()) && at < text.size() && text[at] == '-')
+            number->get() = -std::fabs(number->get());
     }
-    return Format::Format(table, floatKeys);
 }
 }  // namespace
 
-std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
-                                    const std::vector<Entry>& entries) {
+std::string VOKSettingEditor::Afresh(const std::string& text, const toml::table& table,
+                                     const std::vector<Entry>& entries) {
+    toml::table edited = table;
+    SignNaNs(table, edited, text, Offsets(text));
+    std::set<std::string> floatKeys;
+    for (const Entry& entry : entries) {
+        Assign(edited, entry);
+        if (std::holds_alternative<float>(*entry.value)) floatKeys.insert(*entry.key);
+    }
+    // Format ends lines with LF alone and writes none inside a value (strings escape theirs).
+    const std::string lf = Format::Format(edited, floatKeys);
+    std::string out;
+    if (std::string_view(text).substr(0, 3) == kByteOrderMark) out += kByteOrderMark;
+    const char* newline = LineEnd(text);
+    out.reserve(out.size() + lf.size() + lf.size() / 16);
+    for (const char c : lf) {
+        if (c == '\n')
+            out += newline;
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool VOKSettingEditor::Apply(const std::string& text, const toml::table& table,
+                             const std::vector<Entry>& entries, std::string& out,
+                             std::string& problem) {
     const Offsets offsets(text);
     std::vector<Replacement> replacements;
     std::vector<const Entry*> added;
@@ -148,18 +258,32 @@ std::string VOKSettingEditor::Apply(const std::string& text, toml::table& table,
         const toml::node* node = table.get(*entry.key);
         if (!node) {
             added.push_back(&entry);
+        } else if (!InPlace(*node)) {
+            std::string key;
+            Format::AppendKey(key, *entry.key);
+            problem = "the file holds a table under the key " + key +
+                      " (a [header], [[array of tables]] or dotted key), which a value cannot "
+                      "replace without losing what was written there: rename or remove it by hand";
+            return false;
         } else if (!Format::Holds(*node, *entry.value)) {
-            if (!InPlace(*node)) return Afresh(table, entries);
-            replacements.push_back(
-                {offsets.At(node->source().begin), offsets.At(node->source().end), entry.value});
+            const std::size_t begin = offsets.At(node->source().begin);
+            const std::size_t end = offsets.At(node->source().end);
+            replacements.push_back({begin, end, entry.value, std::string()});
+            // A person's comments inside the old value stay, on lines of their own after its line.
+            std::string comments =
+                CommentsIn(std::string_view(text).substr(begin, end - begin), LineEnd(text));
+            if (!comments.empty()) {
+                const std::size_t after = offsets.NextLine(end);
+                replacements.push_back({after, after, nullptr, std::move(comments)});
+            }
         }
     }
     const std::string start = text.empty() && !added.empty() ? Format::Header() : std::string();
     const std::string& base = start.empty() ? text : start;
     if (!added.empty()) {
         const std::size_t at = text.empty() ? base.size() : InsertionPoint(text, table, offsets);
-        replacements.push_back({at, at, nullptr});
+        replacements.push_back({at, at, nullptr, std::string()});
     }
-    for (const Entry& entry : entries) Assign(table, entry);
-    return Edited(base, std::move(replacements), added);
+    out = Edited(base, std::move(replacements), added);
+    return true;
 }

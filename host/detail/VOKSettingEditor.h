@@ -3,13 +3,19 @@
 //
 // Only the entries set are touched. One that stands in the file as a top-level `key = value`
 // gets its value's text replaced, and nothing else of its line, unless the file already holds
-// that value (read as the kind set), when its text stays as it is. A new entry gets a line of
-// its own after the file's last top-level value (in a file with none, before its first table,
-// or at its end), in the order given; a file that is empty or missing starts with the header
-// comment. Comments, blank lines, the order of entries and every other byte stay as they were.
+// that value as the kind set (an integer `2` does not hold the float 2.0: it becomes `2.0`), when
+// its text stays as it is. A new entry gets a line of its own after the file's last top-level
+// value; in a file with none, before the earliest line of any [table] or [[array of tables]]
+// header or top-level dotted key, whatever order the tables come in; else at its end; in the
+// order given. A file that is empty or missing starts with the header comment. Comments, blank
+// lines, the order of entries and every other byte stay as they were.
 //
-// An entry whose key names a table or an array of tables in the file cannot be changed in its
-// place; the whole file is then written afresh by VOKSettingFormat::Format, without comments.
+// An entry whose key names a table, an array of tables or the head of a dotted key cannot take a
+// value in its place without losing what a person wrote there: Apply refuses it, naming it.
+//
+// Afresh is the last resort of a save whose edited text did not read back as written: the whole
+// file written anew by VOKSettingFormat::Format, without comments, keeping the byte-order mark
+// and the line-end style (CR LF or LF) of the old text.
 
 #include <string>
 #include <vector>
@@ -25,9 +31,15 @@ public:
         const VOKSettingFormat::Value* value;
     };
 
-    // The new text of the file whose text is `text` and which parses to `table` (from that very
-    // text, so that its source positions are those of `text`), once `entries` are set in it;
-    // each key appears once in `entries`. `table` then holds what the new text parses to.
-    static std::string Apply(const std::string& text, toml::table& table,
-                             const std::vector<Entry>& entries);
+    // Sets `out` to the new text of the file whose text is `text` and which parses to `table`
+    // (from that very text, so that its source positions are those of `text`), once `entries`
+    // are set in it; each key appears once in `entries`. False, with `problem` naming the entry,
+    // when an entry's key names a table of the file.
+    static bool Apply(const std::string& text, const toml::table& table,
+                      const std::vector<Entry>& entries, std::string& out, std::string& problem);
+
+    // The whole file written anew from `table` with `entries` set, in the byte-order mark and
+    // line-end style of `text`.
+    static std::string Afresh(const std::string& text, const toml::table& table,
+                              const std::vector<Entry>& entries);
 };

@@ -45,11 +45,17 @@ public:
 
     enum class ReadResult { Read, Missing, TooLarge, Failed };
 
-    // Creates `directory` and any missing parent (mode 0700 on Linux). An existing directory is
-    // success; an existing file of that name is a failure.
-    static bool MakeDirectory(const std::string& directory, std::string& problem);
+    // Creates `directory` and any missing parent below `existing` (mode 0700 on Linux): when
+    // `existing` is not empty, it and the folders above it must be there already, and their
+    // absence is a failure that says so. An existing directory is success; an existing file of
+    // that name is a failure.
+    static bool MakeDirectory(const std::string& directory, const std::string& existing,
+                              std::string& problem);
 
-    // Opens or creates the lock file and blocks until this process holds its exclusive lock.
+    // Opens or creates the lock file and waits until this process holds its exclusive lock: on
+    // Linux for as long as it takes, on Windows for at most five seconds, then fails saying that
+    // another process holds it. Anything but a regular file in the lock file's place (a symbolic
+    // link, which is never followed, a directory, a FIFO, a device) fails, named.
     static bool Lock(const std::string& path, File& lock, std::string& problem);
     // Releases the lock and closes the file; a closed `lock` is left alone.
     static void Unlock(File& lock, const std::string& path);
@@ -99,4 +105,11 @@ public:
     static unsigned long ProcessId();
     // The separator between a directory and a name.
     static const char kSeparator;
+
+private:
+    // True when the hook refuses the call; `problem` then says so.
+    static bool Refused(Call call, const std::string& path, std::string& problem);
+    // False, with `problem` saying that `existing`, the folder `directory` goes in, is missing.
+    static bool MissingParent(const std::string& directory, const std::string& existing,
+                              std::string& problem);
 };

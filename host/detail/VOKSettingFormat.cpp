@@ -367,9 +367,10 @@ bool VOKSettingFormat::Holds(const toml::node& node, const Value& value) {
         int stored;
         return Read(&node, stored) && stored == *whole;
     }
+    // Only a float holds a float: a whole number read as one would become an integer read again.
     const float number = std::get<float>(value);
     float stored;
-    if (!Read(&node, stored)) return false;
+    if (!node.is_floating_point() || !Read(&node, stored)) return false;
     if (std::isnan(number)) return std::isnan(stored);
     return std::memcmp(&stored, &number, sizeof number) == 0;
 }
@@ -454,7 +455,7 @@ void VOKSettingFormat::AppendFloat(std::string& out, float value) {
 
 void VOKSettingFormat::AppendDouble(std::string& out, double value) {
     if (std::isnan(value)) {
-        out += "nan";
+        out += std::signbit(value) ? "-nan" : "nan";
     } else if (std::isinf(value)) {
         out += value < 0 ? "-inf" : "inf";
     } else {

@@ -4,10 +4,10 @@
 //
 // Floats: a 32-bit float is written as the shortest decimal text that reads back to the same
 // float, and as the exact double when the shortest one would not (one float in four billion);
-// infinities as inf / -inf, a NaN as nan. Other floats in the file are doubles, written so
-// that they read back bit for bit. Strings are basic TOML strings with control characters,
-// quotes and backslashes escaped and all other UTF-8 kept as it is; keys are bare when made of
-// A-Z a-z 0-9 _ -, else quoted the same way.
+// infinities as inf / -inf, a NaN as nan or, with its sign bit set, -nan. Other floats in the file
+// are doubles, written so that they read back bit for bit. Strings are basic TOML strings with
+// control characters, quotes and backslashes escaped and all other UTF-8 kept as it is; keys are
+// bare when made of A-Z a-z 0-9 _ -, else quoted the same way.
 
 #include <cstdint>
 #include <set>
@@ -48,9 +48,9 @@ public:
     // An entry read as a 32-bit integer: a whole number within its range, never a float.
     static bool Read(const toml::node* node, int& result);
     static bool Read(const Value& value, int& result);
-    // True when reading the entry as the kind of `value` gives exactly `value`: the same bytes,
-    // the same integer, or the same float bit for bit (any NaN for a NaN, as the file keeps no
-    // payload).
+    // True when the entry is of the kind of `value` and reads as exactly `value`: the same bytes,
+    // the same integer, or a float (not a whole number) that is the same bit for bit (any NaN for
+    // a NaN, as the file keeps no payload).
     static bool Holds(const toml::node& node, const Value& value);
 
     // A value's text as it stands after "key = " in the file.

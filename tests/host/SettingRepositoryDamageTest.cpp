@@ -217,6 +217,10 @@ TEST_P(SettingRepositoryFaultTest, FailedCallLeavesTheOldFileAndNoTemporaryFile)
         EXPECT_NE(problem.find("injected fault"), std::string::npos) << problem;
     } else {
         EXPECT_EQ(result, 1) << problem;
+        // The file is in place; a directory flush that failed after it is noted.
+        if (fault.call == Call::SyncDirectory) {
+            EXPECT_NE(problem.find("injected fault"), std::string::npos) << problem;
+        }
     }
     if (fault.fileKept) {
         EXPECT_EQ(Bytes(File()), saved);
@@ -258,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{Call::Read, true, true}, Fault{Call::Create, true, true},
                       Fault{Call::Write, true, true}, Fault{Call::Sync, true, true},
                       Fault{Call::Close, true, true}, Fault{Call::Rename, true, true},
-                      Fault{Call::SyncDirectory, true, false}, Fault{Call::Unlock, false, false}),
+                      Fault{Call::SyncDirectory, false, false}, Fault{Call::Unlock, false, false}),
     CallName);
 
 #ifndef _WIN32
@@ -442,6 +446,64 @@ TEST_F(SettingRepositoryTest, SymlinkedFileStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(Bytes(target), "# mine\na = 3\n");
 }
 
+TEST_F(SettingRepositoryTest, OnlyARegularFileIsTakenAsTheLockFile) {
+    // A link planted where the lock file goes would make the save create a file elsewhere; a
+    // directory or a FIFO there is no lock file either. Each is refused, named, and left as it
+    // is, with the settings file.
+    const fs::path lock = _directory / "Test.toml.lock";
+    const fs::path elsewhere = _directory / "elsewhere";
+    struct Odd {
+        const char* what;
+        const char* kind;  // as the problem names it
+    };
+    std::vector<Odd> odds = {{"a directory", "directory"}};
+    std::string why;
+    if (Link(elsewhere, _directory / "probe", why)) {
+        fs::remove(_directory / "probe");
+        odds.push_back({"a link to nowhere", "symbolic link"});
+        odds.push_back({"a link to a file", "symbolic link"});
+    }
+#ifndef _WIN32
+    odds.push_back({"a FIFO", "FIFO"});
+#endif
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(odd.what);
+        Put(File(), "# mine\na = 1\n");
+        fs::remove_all(lock);
+        fs::remove_all(elsewhere);
+        const std::string what = odd.what;
+        if (what == "a directory") {
+            fs::create_directory(lock);
+        } else if (what == "a link to nowhere") {
+            ASSERT_TRUE(Link(elsewhere, lock, why)) << why;
+        } else if (what == "a link to a file") {
+            Put(elsewhere, "theirs");
+            ASSERT_TRUE(Link(elsewhere, lock, why)) << why;
+#ifndef _WIN32
+        } else {
+            ASSERT_EQ(::mkfifo(Utf8(lock).c_str(), 0600), 0);
+#endif
+        }
+        const auto type = fs::symlink_status(lock).type();
+        Repository* repository = Reopen();
+        ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+        ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+        EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+        const std::string problem = Repository::GetLastProblem();
+        EXPECT_NE(problem.find(Utf8(lock)), std::string::npos) << problem;
+        EXPECT_NE(problem.find(odd.kind), std::string::npos) << problem;
+        EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
+        EXPECT_EQ(fs::symlink_status(lock).type(), type) << "replaced";
+        EXPECT_EQ(Bytes(File()), "# mine\na = 1\n");
+        if (what == "a link to nowhere") {
+            EXPECT_FALSE(fs::exists(elsewhere)) << "the save created the file the link names";
+        }
+        if (what == "a link to a file") {
+            EXPECT_EQ(Bytes(elsewhere), "theirs");
+        }
+    }
+}
+
 TEST_F(SettingRepositoryTest, DanglingOrLoopingLinkIsAClearProblem) {
     std::string why;
     if (!Link(_directory / "nowhere.toml", File(), why))
@@ -488,6 +550,11 @@ TEST_F(SettingRepositoryTest, FileItsOwnerMayNotWriteIsReadOnlyEvenToRoot) {
     const std::string problem = Repository::GetLastProblem();
     EXPECT_NE(problem.find("read-only"), std::string::npos) << problem;
     EXPECT_NE(problem.find(Utf8(File())), std::string::npos) << problem;
+#ifdef _WIN32
+    // In the words of the system it runs on: an attribute, not an owner's permission bits.
+    EXPECT_NE(problem.find("marked read-only"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("owner"), std::string::npos) << problem;
+#endif
     EXPECT_EQ(Bytes(File()), "# by hand\na = 1\n");
     EXPECT_EQ(fs::status(File()).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_TRUE(NamesWith(".tmp-").empty());

@@ -116,15 +116,20 @@ TEST_F(SettingRepositoryTest, DirectoryComesFromTheEnvironmentWhenNoneIsSet) {
 
     settings.Set(nullptr);
 #ifdef _WIN32
+    fs::create_directory(_directory / "appdata");
     appData.Set(Utf8(_directory / "appdata").c_str());
     saveOne();
     EXPECT_TRUE(fs::exists(_directory / "appdata" / "VOK" / "Test.toml"));
 #else
+    fs::create_directory(_directory / "xdg");
     config.Set(Utf8(_directory / "xdg").c_str());
     saveOne();
     EXPECT_TRUE(fs::exists(_directory / "xdg" / "vok" / "Test.toml"));
 
+    // The base directory rules ignore a relative XDG_CONFIG_HOME; under HOME, .config and vok
+    // are made.
     config.Set("relative/ignored");
+    fs::create_directory(_directory / "home");
     home.Set(Utf8(_directory / "home").c_str());
     saveOne();
     EXPECT_TRUE(fs::exists(_directory / "home" / ".config" / "vok" / "Test.toml"));
@@ -135,6 +140,85 @@ TEST_F(SettingRepositoryTest, DirectoryComesFromTheEnvironmentWhenNoneIsSet) {
     Repository::CloseAll();
     EXPECT_EQ(Open(), nullptr);
     EXPECT_STRNE(Repository::GetLastProblem(), "");
+#endif
+}
+
+TEST_F(SettingRepositoryTest, AFolderFromTheEnvironmentMustBeAbsoluteAndOnlyTheLastIsMade) {
+    EnvironmentGuard settings("VOK_SETTINGS_DIR");
+#ifdef _WIN32
+    EnvironmentGuard appData("APPDATA");
+    const char* const relatives[] = {"rel", "C:", "\\", "C:rel", "\\rel"};
+    const char* const variables[] = {"VOK_SETTINGS_DIR", "APPDATA"};
+#else
+    EnvironmentGuard home("HOME");
+    const char* const relatives[] = {"rel", "./rel", "~/rel"};
+    const char* const variables[] = {"VOK_SETTINGS_DIR", "HOME"};
+#endif
+    Repository::SetStorageDirectory(nullptr);
+    // A relative folder would put the file wherever the program happens to run: unavailable.
+    for (const char* variable : variables) {
+        for (const char* relative : relatives) {
+            SCOPED_TRACE(std::string(variable) + "=" + relative);
+            settings.Set(nullptr);
+            EnvironmentGuard chosen(variable);
+            chosen.Set(relative);
+            Repository::CloseAll();
+            EXPECT_EQ(Open(), nullptr);
+            const std::string problem = Repository::GetLastProblem();
+            EXPECT_NE(problem.find(variable), std::string::npos) << problem;
+            EXPECT_NE(problem.find("not an absolute path"), std::string::npos) << problem;
+            EXPECT_STREQ(Repository::GetStorageDirectory(), "");
+        }
+    }
+
+    // Only the settings folder itself is made: a missing chain above it is a problem, and
+    // nothing is left behind.
+    settings.Set(Utf8(_directory / "missing" / "deeper" / "vok").c_str());
+    Repository::CloseAll();
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+    const std::string problem = Repository::GetLastProblem();
+    EXPECT_NE(problem.find("does not exist"), std::string::npos) << problem;
+    EXPECT_FALSE(fs::exists(_directory / "missing"));
+    fs::create_directories(_directory / "missing" / "deeper");
+    EXPECT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    EXPECT_TRUE(fs::exists(_directory / "missing" / "deeper" / "vok" / "Test.toml"));
+#ifdef _WIN32
+    settings.Set(nullptr);
+    fs::remove_all(_directory / "missing");
+    appData.Set(Utf8(_directory / "missing" / "Roaming").c_str());
+    repository = Reopen();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+    EXPECT_FALSE(fs::exists(_directory / "missing"));
+
+    // A reserved device name as the settings folder: the problem says what is wrong in words.
+    settings.Set(nullptr);
+    Repository::SetStorageDirectory(Utf8(_directory / "AUX" / "vok").c_str());
+    repository = Reopen();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+    const std::string device = Repository::GetLastProblem();
+    EXPECT_NE(device.find("AUX"), std::string::npos) << device;
+    EXPECT_EQ(device.find("error (Windows error"), std::string::npos) << device;
+    Repository::SetStorageDirectory(nullptr);
+
+    // Windows drops a space or a dot at the end of a folder's name: refused at once, before
+    // any folder is made.
+    for (const char* odd : {"trailing ", "dotted."}) {
+        SCOPED_TRACE(odd);
+        settings.Set(Utf8(_directory / odd / "vok").c_str());
+        Repository::CloseAll();
+        EXPECT_EQ(Open(), nullptr);
+        const std::string why = Repository::GetLastProblem();
+        EXPECT_NE(why.find("which Windows does not keep"), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(_directory / "trailing")) << "a folder was left behind";
+        EXPECT_FALSE(fs::exists(_directory / "dotted"));
+    }
 #endif
 }
 

@@ -123,7 +123,7 @@ TEST_F(SettingRepositoryTest, SaveChangesOnlyTheTextOfChangedValuesAndAddsNewEnt
          {{"Name", std::string("Door")}},
          "# notes\n\nName   =   \"Door\"   # mine\nCount = 1\n"},
         {"values the file already holds keep their text",
-         "Scale = 2\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n",
+         "Scale = 2.0\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n",
          {{"Scale", 2.0f},
           {"X", 0.1f},
           {"Y", 1.0f},
@@ -131,7 +131,11 @@ TEST_F(SettingRepositoryTest, SaveChangesOnlyTheTextOfChangedValuesAndAddsNewEnt
           {"T", std::string("lit")},
           {"N", 16},
           {"B", std::string("b")}},
-         "Scale = 2\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n"},
+         "Scale = 2.0\nX = 0.10\nY = 1e0\nZ = nan\nT = 'lit'\nN = 0x10\nB = \"\"\"\nb\"\"\"\n"},
+        {"a float over an equal whole number becomes a float, as it is one from now on",
+         "a = 1 # c\nb = -0\n",
+         {{"a", 1.0f}, {"b", -0.0f}},
+         "a = 1.0 # c\nb = -0.0\n"},
         {"a value of another kind, or another sign of zero",
          "A = \"x\" # c\nZ = 0.0\nW = 2\n",
          {{"A", 3}, {"Z", -0.0f}, {"W", 2.5f}},
@@ -145,6 +149,28 @@ TEST_F(SettingRepositoryTest, SaveChangesOnlyTheTextOfChangedValuesAndAddsNewEnt
          {{"a", 1}},
          "# head\na = 1\n[t]\nx = 1\n"},
         {"a dotted key is a table", "d.e = 1\n[t]\n", {{"a", 1}}, "a = 1\nd.e = 1\n[t]\n"},
+        // toml++ places a table defined after its children at its own header: the new entries
+        // still go before the earliest header.
+        {"a sub-table before its table, no top-level value",
+         "# head\n[a.b]\nx = 1\n[a]\ny = 2\n",
+         {{"n", 1}, {"m", std::string("s")}},
+         "# head\nn = 1\nm = \"s\"\n[a.b]\nx = 1\n[a]\ny = 2\n"},
+        {"an array of sub-tables before its table",
+         "[[a.b]]\nx = 1\n[[a.b]]\nx = 2\n[a]\ny = 2\n",
+         {{"n", 1}},
+         "n = 1\n[[a.b]]\nx = 1\n[[a.b]]\nx = 2\n[a]\ny = 2\n"},
+        {"deeper children first, then other tables, CR LF",
+         "# c\r\n\r\n[a.b.c]\r\nz = 1\r\n[t]\r\n[a]\r\n[a.b]\r\nw = 1\r\n",
+         {{"n", 1.5f}},
+         "# c\r\n\r\nn = 1.5\r\n[a.b.c]\r\nz = 1\r\n[t]\r\n[a]\r\n[a.b]\r\nw = 1\r\n"},
+        {"a table whose only content is a dotted key, defined after its child",
+         "[x.y]\nk = 1\n[x]\nz.w = 1\n",
+         {{"n", 1}},
+         "n = 1\n[x.y]\nk = 1\n[x]\nz.w = 1\n"},
+        {"a sub-table before its table, after top-level values",
+         "v = 1\n# tables\n[a.b]\n[a]\n",
+         {{"n", 1}},
+         "v = 1\nn = 1\n# tables\n[a.b]\n[a]\n"},
         {"no newline at the end", "a = 1 # c", {{"b", 2}}, "a = 1 # c\nb = 2\n"},
         {"only comments", "# only\n", {{"a", 1}}, "# only\na = 1\n"},
         {"lines ended CR LF",
@@ -185,32 +211,61 @@ TEST_F(SettingRepositoryTest, SaveChangesOnlyTheTextOfChangedValuesAndAddsNewEnt
     }
 }
 
-TEST_F(SettingRepositoryTest, KeyNamingATableRewritesTheWholeFileAndAnEmptyOneGetsTheHeader) {
-    // The table cannot become a value in its place: the file is written afresh.
-    Put(File(), "# gone\nkept = 'x'\n[a]\nx = 1\n");
-    Repository* repository = Open();
-    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
-    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
-    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
-    const std::string afresh = Bytes(File());
-    EXPECT_EQ(afresh.find("# gone"), std::string::npos) << afresh;
-    repository = Reopen();
-    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
-    int a = 0;
-    VOKString kept;
-    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(repository->ReadSetting("kept", &kept), 1);
-    EXPECT_STREQ(kept.CastToCharPtr(), "x");
+TEST_F(SettingRepositoryTest, KeyNamingATableIsRefusedNamingItAndAnEmptyFileGetsTheHeader) {
+    // A value cannot take the place of a table without losing what a person wrote in it: the
+    // save is refused, naming the entry, and the file stays byte for byte, comments and all.
+    const char* const tables[] = {
+        "# kept\nkept = 'x'\n[a]\nx = 1 # mine\n",
+        "# kept\n[[a]]\nx = 1\n[[a]]\n",
+        "# kept\na.b = 1 # mine\n",
+        "# kept\n[a.b]\nx = 1\n",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        Put(File(), table);
+        Repository* repository = Reopen();
+        ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+        ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+        ASSERT_EQ(WriteInt(repository, "other", 2), 1);
+        EXPECT_EQ(repository->SaveRepository(nullptr), 0);
+        const std::string problem = Repository::GetLastProblem();
+        EXPECT_NE(problem.find("table under the key a "), std::string::npos) << problem;
+        EXPECT_EQ(Bytes(File()), table);
+    }
 
     // A file that is there but empty starts like a new one: with the comment that explains it.
     Put(File(), "");
-    repository = Reopen();
+    Repository* repository = Reopen();
     ASSERT_EQ(WriteInt(repository, "a", 2), 1);
     ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
     const std::string fresh = Bytes(File());
     EXPECT_EQ(fresh.rfind('#', 0), 0u) << fresh;
     EXPECT_EQ(fresh.substr(fresh.size() - 6), "a = 2\n") << fresh;
+}
+
+TEST_F(SettingRepositoryTest, AReadAfterASaveGivesWhatANewProcessReads) {
+    // The file says `1`; the float 1.0 written over it makes it a float literal, so that an
+    // integer read fails here and in a new process alike; an integer written over a float the
+    // same, the other way round.
+    Put(File(), "a = 1\nb = 2.0\n");
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    ASSERT_EQ(WriteFloat(repository, "a", 1.0f), 1);
+    ASSERT_EQ(WriteInt(repository, "b", 2), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    EXPECT_EQ(Bytes(File()), "a = 1.0\nb = 2\n");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in the saving process" : "in a new process");
+        int whole = 0;
+        float number = 0;
+        EXPECT_EQ(repository->ReadSetting("a", &whole, 1), 0);
+        EXPECT_EQ(repository->ReadSetting("a", &number, 1), 1);
+        EXPECT_EQ(number, 1.0f);
+        EXPECT_EQ(repository->ReadSetting("b", &whole, 1), 1);
+        EXPECT_EQ(whole, 2);
+        repository = Reopen();
+        ASSERT_NE(repository, nullptr) << Repository::GetLastProblem();
+    }
 }
 
 TEST_F(SettingRepositoryTest, APersonsCommentedFileSurvivesSeveralSaves) {
@@ -239,6 +294,8 @@ TEST_F(SettingRepositoryTest, APersonsCommentedFileSurvivesSeveralSaves) {
     ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
     std::string expected = byHand;
     expected.replace(expected.find("\"Desk\""), 6, "\"Desk, left\"");
+    // A float written over a whole number is a float from now on.
+    expected.replace(expected.find("= 2     #"), 9, "= 2.0     #");
     expected.insert(expected.find("\n\n# Another") + 1, "Comment1 = \"by the window\"\n");
     ASSERT_EQ(Bytes(File("ImmersiveSnap")), expected);
 
@@ -257,7 +314,7 @@ TEST_F(SettingRepositoryTest, APersonsCommentedFileSurvivesSeveralSaves) {
     // A third save from the same process, which now holds the file it wrote.
     ASSERT_EQ(WriteFloat(repository, "ScaleFromVirtualToReal1", 0.5f), 1);
     ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
-    expected.replace(expected.find("= 2     #"), 9, "= 0.5     #");
+    expected.replace(expected.find("= 2.0     #"), 11, "= 0.5     #");
     EXPECT_EQ(Bytes(File("ImmersiveSnap")), expected);
 }
 

@@ -32,8 +32,8 @@ const IoCase kCases[] = {
     {"error from the flush", Call::Sync, true, true},
     {"error from the close", Call::Close, true, true},
     {"rename refused", Call::Rename, true, true},
-    // The new file is in place already: the failure is reported, the changes kept pending.
-    {"directory flush fails", Call::SyncDirectory, true, false},
+    // The new file is in place already: the save has happened, the failed flush is noted.
+    {"directory flush fails", Call::SyncDirectory, false, false},
     // Leftovers of a killed saver stay until a later save; the lock goes with its handle.
     {"leftovers cannot be listed", Call::List, false, false},
     {"leftovers cannot be removed", Call::Remove, false, false},
@@ -113,6 +113,9 @@ void RunCase(const IoCase& c, bool forGood, Tally& tally) {
     } else {
         ++tally.survived;
         EXPECT_EQ(first, S_OK) << problem;
+        if (c.call == Call::SyncDirectory) {
+            EXPECT_NE(problem.find("injected fault"), std::string::npos) << problem;
+        }
         EXPECT_EQ(manager->IsSnapAtIndex(2), S_OK);
     }
 
@@ -155,12 +158,10 @@ TEST(IoErrorTest, EveryFailingCallKeepsTheOldFileAndTheNextGoodSaveWritesEveryth
                " cases (each call of a save failing once and for good): " +
                std::to_string(tally.failed) +
                " failing saves reported failure and E_FAIL, marks kept, no temporary file left, " +
-               "the old file byte for byte in " + std::to_string(tally.kept) +
-               (tally.kept < tally.failed
-                    ? " (not after a failed directory flush, which follows the rename); "
-                    : "; ") +
+               "the old file byte for byte in " + std::to_string(tally.kept) + "; " +
                std::to_string(tally.survived) +
-               " saves went on without the call (list, remove leftovers, unlock); the next good " +
+               " saves went on without the call (list, remove leftovers, unlock; a directory " +
+               "flush after the rename, noted as the last problem); the next good " +
                "save wrote every pending change, a failed snap's index as it was before, in " +
                "all " + std::to_string(tally.cases));
 }

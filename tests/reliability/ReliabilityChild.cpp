@@ -107,6 +107,22 @@ int Hold(const std::string& file, int milliseconds, const std::string& ready) {
     CloseHandle(handle);
     return 0;
 }
+
+// Takes the settings file's lock as a save does and keeps it for `milliseconds`.
+int HoldLock(const std::string& lock, int milliseconds, const std::string& ready) {
+    const HANDLE handle =
+        CreateFileW(fs::u8path(lock).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Fail("cannot open " + lock);
+    OVERLAPPED where = {};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &where))
+        return Fail("cannot lock " + lock);
+    if (!Put(fs::u8path(ready), "held\n")) return Fail("cannot write " + ready);
+    Sleep(DWORD(milliseconds));
+    CloseHandle(handle);
+    return 0;
+}
 #else
 constexpr int kCannotMount = 77;
 
@@ -212,6 +228,7 @@ int main(int argc, char** argv) {
                       unsigned(std::strtoul(argv[6], nullptr, 10)));
 #ifdef _WIN32
     if (mode == "hold" && argc == 5) return Hold(argv[2], std::atoi(argv[3]), argv[4]);
+    if (mode == "hold-lock" && argc == 5) return HoldLock(argv[2], std::atoi(argv[3]), argv[4]);
 #else
     if (mode == "device" && argc == 4) return Device(argv[2], argv[3]);
 #endif

@@ -4,6 +4,9 @@
 // budget, the old file byte for byte and no temporary file left; the library puts the snap's
 // index back, and the next save writes that and the other pending changes.
 //
+// Another process that keeps the lock: the save waits for it a few seconds, then fails saying
+// that another process holds it, the file left whole.
+//
 // VOK_SHARING_ROUNDS (default 1, times VOK_RELIABILITY_SCALE) repeats both cases.
 #include <gtest/gtest.h>
 
@@ -115,4 +118,55 @@ TEST(SharingTest, AHeldFileDelaysTheSaveOrFailsItWithinTheRetryBudgetKeepingEver
                   "changes written by the next save, the snap's index as it was before",
                   rounds, rounds == 1 ? "" : "s", shortWorst / 1000, longRange);
     Figure("8-windows-sharing", figure);
+}
+
+TEST(SharingTest, ALockKeptByAnotherProcessFailsTheSaveAfterABoundedWaitSayingSo) {
+    ScratchDirectory scratch("held-lock");
+    const fs::path& dir = scratch.Path();
+    VOKSettingRepository::SetStorageDirectory(Utf8(dir).c_str());
+    VOKImmersiveSnapManager* manager = nullptr;
+    ASSERT_NE(FreshManager(manager), nullptr);
+    ASSERT_EQ(SaveSnap(*manager, {1, 1, 1}), S_OK);
+    const fs::path file = SnapFile(dir);
+    const fs::path lock = fs::path(file).concat(".lock");
+
+    for (const int holdMs : {500, 30000}) {
+        SCOPED_TRACE(holdMs);
+        const fs::path ready = dir / ("locked-" + std::to_string(holdMs));
+        ChildProcess holder;
+        ASSERT_TRUE(holder.Start(ChildProgram(),
+                                 {"hold-lock", Utf8(lock), std::to_string(holdMs), Utf8(ready)}));
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(ready) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(fs::exists(ready)) << "the other process never took the lock";
+        const auto start = Clock::now();
+        // Slot 2 while the lock is held briefly, slot 3 while it is held throughout.
+        const int slot = holdMs == 500 ? 2 : 3;
+        const HRESULT saved = SaveSnap(*manager, {slot, slot, slot});
+        const double waited = MillisecondsSince(start);
+        if (holdMs == 500) {
+            EXPECT_EQ(saved, S_OK) << VOKSettingRepository::GetLastProblem();
+            EXPECT_GT(waited, 100) << "the save did not wait for the lock";
+        } else {
+            EXPECT_EQ(saved, E_FAIL);
+            const std::string problem = VOKSettingRepository::GetLastProblem();
+            EXPECT_NE(problem.find("another process holds the lock"), std::string::npos) << problem;
+            EXPECT_GT(waited, 4000);
+            EXPECT_LT(waited, 15000) << "the wait was not bounded";
+            EXPECT_EQ(manager->IsSnapAtIndex(3), E_FAIL);
+        }
+        if (holdMs == 500) {
+            EXPECT_EQ(holder.Wait(), 0);
+        } else {
+            holder.Kill();
+            holder.Wait();
+            EXPECT_NE(Bytes(file).find("NameOfSnap2"), std::string::npos)
+                << "the first save did not land";
+            EXPECT_EQ(Bytes(file).find("NameOfSnap3"), std::string::npos);
+        }
+    }
+    delete manager;
+    VOKSettingRepository::CloseAll();
+    VOKSettingRepository::SetStorageDirectory(nullptr);
 }
