@@ -203,10 +203,10 @@ TEST_F(SnapLayoutTest, ValuesComeInTheOrderOfTheFloatNames) {
     EXPECT_EQ(f[Layout::Scale], snap._scaleFromVirtualToReal);
     // The angles are those of the orientations, the same conversion on both sides.
     float h, p, r;
-    Layout::OrientationToHPR(Manager(), snap._userOrientationInModel, h, p, r);
+    Layout::OrientationToHPR(snap._userOrientationInModel, h, p, r);
     EXPECT_THAT(VOKMathVectorf(f[Layout::UserHeading], f[Layout::UserPitch], f[Layout::UserRoll]),
                 IsSameVector(VOKMathVectorf(h, p, r)));
-    Layout::OrientationToHPR(Manager(), snap._screenInModelOrientation, h, p, r);
+    Layout::OrientationToHPR(snap._screenInModelOrientation, h, p, r);
     EXPECT_THAT(
         VOKMathVectorf(f[Layout::ScreenHeading], f[Layout::ScreenPitch], f[Layout::ScreenRoll]),
         IsSameVector(VOKMathVectorf(h, p, r)));
@@ -401,12 +401,12 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     // A quarter heading: the conversion's first direction is entry 0, its second (the one that
     // heading and pitch describe) entry 2, its third entry 1.
     VOKMathDirectionf orientation[3];
-    Layout::HPRToOrientation(Manager(), float(VOKPI / 2), 0, 0, orientation);
+    Layout::HPRToOrientation(float(VOKPI / 2), 0, 0, orientation);
     EXPECT_THAT(orientation[0], IsNearVector(VOKMathVectorf(0, 1, 0), kFloatUlpAtOne));
     EXPECT_THAT(orientation[1], IsNearVector(VOKMathVectorf(0, 0, 1), kFloatUlpAtOne));
     EXPECT_THAT(orientation[2], IsNearVector(VOKMathVectorf(-1, 0, 0), kFloatUlpAtOne));
     float h = 9, p = 9, r = 9;
-    Layout::OrientationToHPR(Manager(), orientation, h, p, r);
+    Layout::OrientationToHPR(orientation, h, p, r);
     EXPECT_NEAR(h, VOKPI / 2, voktest::kFloatUlpAtPi);
     EXPECT_NEAR(p, 0, kFloatUlpAtOne);
     EXPECT_NEAR(r, 0, kFloatUlpAtOne);
@@ -421,9 +421,9 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     ASSERT_EQ(Manager().GetSettingsImmersiveSnap(kIndex, &loaded, &loadedFilter, name, comment),
               S_OK);
     VOKMathDirectionf user[3], screen[3];
-    Layout::HPRToOrientation(Manager(), f[Layout::UserHeading], f[Layout::UserPitch],
-                             f[Layout::UserRoll], user);
-    Layout::HPRToOrientation(Manager(), f[Layout::ScreenHeading], f[Layout::ScreenPitch],
+    Layout::HPRToOrientation(f[Layout::UserHeading], f[Layout::UserPitch], f[Layout::UserRoll],
+                             user);
+    Layout::HPRToOrientation(f[Layout::ScreenHeading], f[Layout::ScreenPitch],
                              f[Layout::ScreenRoll], screen);
     for (int n = 0; n < 3; ++n) {
         EXPECT_THAT(loaded->_userOrientationInModel[n], IsSameVector(user[n])) << n;
@@ -431,5 +431,26 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     }
     loaded->Release();
     loadedFilter->Release();
+}
+
+// Callers built against the first release still reach the conversions through the overloads that
+// take a manager; they give the same bits and leave the manager alone.
+TEST_F(SnapLayoutTest, TheFirstReleasesConversionsGiveTheSameBits) {
+    const VOKImmersiveSnap snap = Sample();
+    float now[3], before[3];
+    Layout::OrientationToHPR(snap._userOrientationInModel, now[0], now[1], now[2]);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Layout::OrientationToHPR(Manager(), snap._userOrientationInModel, before[0], before[1],
+                             before[2]);
+    VOKMathDirectionf old[3];
+    Layout::HPRToOrientation(Manager(), now[0], now[1], now[2], old);
+#pragma GCC diagnostic pop
+    VOKMathDirectionf built[3];
+    Layout::HPRToOrientation(now[0], now[1], now[2], built);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(now[n], before[n]) << n;
+        EXPECT_THAT(old[n], IsSameVector(built[n])) << n;
+    }
 }
 }  // namespace

@@ -34,7 +34,7 @@ void Gather(Session& session, int slot, SnapFile& out) {
     if (report.state == Layout::Damaged) problem = "damaged, " + slottext::Problem(report, slot);
     if (report.state == Layout::Stored) {
         SnapFile::Snap snap = FromStored(slot, report.values);
-        problem = SnapFile::Problem(session.Manager(), snap);
+        problem = SnapFile::Problem(snap);
         if (problem.empty()) out.snaps.push_back(snap);
     }
     if (!problem.empty())
@@ -42,13 +42,31 @@ void Gather(Session& session, int slot, SnapFile& out) {
                            "; import would refuse it");
 }
 
+// The last snap id when one is stored and import would take it. None stored is left out without
+// a word; one that is stored but damaged (another kind, below 0) is named on standard error.
 void GatherLastSnapId(Session& session, SnapFile& out) {
-    const int last = session.LastSnapId();
-    if (last >= 0)
-        out.lastSnapId = last;
+    VOKSettingRepository& repository = session.Repository();
+    const char* key = Layout::kLastSnapIdKey;
+    int last = 0;
+    if (repository.ReadSetting(key, &last, 1) == 1) {
+        if (last >= 0)
+            out.lastSnapId = last;
+        else
+            SayOnStandardError("last snap id " + std::to_string(last) +
+                               " left out: import takes 0 to " + std::to_string(INT_MAX));
+        return;
+    }
+    VOKString text;
+    float number = 0;
+    Layout::Kind held = Layout::IntKind;
+    if (repository.ReadSetting(key, &text) == 1)
+        held = Layout::StringKind;
+    else if (repository.ReadSetting(key, &number, 1) == 1)
+        held = Layout::FloatKind;
     else
-        SayOnStandardError("last snap id " + std::to_string(last) +
-                           " left out: import takes 0 to " + std::to_string(INT_MAX));
+        return;  // none stored
+    SayOnStandardError("last snap id left out: damaged, " + std::string(key) + " is " +
+                       Layout::KindName(held) + ", not " + Layout::KindName(Layout::IntKind));
 }
 
 int RunExport(const CommonOptions& common, const std::string& file) {
