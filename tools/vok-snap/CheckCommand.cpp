@@ -112,7 +112,7 @@ void Examine(const SettingsLocation& location, const std::string& bytes, CheckRe
     toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(report.file));
     report.parses = bool(parsed);
     if (!parsed) {
-        report.problem = tomltext::ParseProblem(parsed.error());
+        report.problem = tomltext::ParseProblem(parsed.error(), bytes);
         AllSlots(report, "unknown");
         return;
     }

@@ -181,7 +181,7 @@ SnapFile SnapFile::Read(const std::string& bytes, const std::string& file) {
     toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(file));
     if (!parsed)
         throw BadInput(text::OneLine(file) +
-                       " does not parse: " + tomltext::ParseProblem(parsed.error()));
+                       " does not parse: " + tomltext::ParseProblem(parsed.error(), bytes));
     const Reader reader(file);
     SnapFile out;
     for (const auto& [key, value] : parsed.table()) {
