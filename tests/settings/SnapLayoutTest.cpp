@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -452,5 +453,82 @@ TEST_F(SnapLayoutTest, TheFirstReleasesConversionsGiveTheSameBits) {
         EXPECT_EQ(now[n], before[n]) << n;
         EXPECT_THAT(old[n], IsSameVector(built[n])) << n;
     }
+}
+
+// The layout's conversion is the manager's save and load, with no manager involved: the floats it
+// gives are the ones the save stores, and the snap it builds from them is the one the load gives.
+TEST_F(SnapLayoutTest, ToStoredAndToSnapAreTheSavesAndTheLoadsConversions) {
+    const VOKImmersiveSnap snap = Sample();
+    float floats[Layout::kFloatCount];
+    Layout::ToStored(snap, floats);
+    ASSERT_EQ(Save(snap), S_OK);
+    const Layout::SlotReport report = Inspect();
+    for (int f = 0; f < Layout::kFloatCount; ++f)
+        EXPECT_EQ(floats[f], report.values.floats[f]) << f;
+
+    VOKImmersiveSnap built;
+    Layout::ToSnap(floats, built);
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* loadedFilter = nullptr;
+    VOKString name, comment;
+    ASSERT_EQ(Manager().GetSettingsImmersiveSnap(kIndex, &loaded, &loadedFilter, name, comment),
+              S_OK);
+    EXPECT_THAT(built._userPositionInModel, IsSameVector(loaded->_userPositionInModel));
+    EXPECT_THAT(built._screenPositionInModel, IsSameVector(loaded->_screenPositionInModel));
+    EXPECT_EQ(built._scaleFromVirtualToReal, loaded->_scaleFromVirtualToReal);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_THAT(built._userOrientationInModel[n],
+                    IsSameVector(loaded->_userOrientationInModel[n]));
+        EXPECT_THAT(built._screenInModelOrientation[n],
+                    IsSameVector(loaded->_screenInModelOrientation[n]));
+    }
+    loaded->Release();
+    loadedFilter->Release();
+}
+
+// Stored values written as they are: angles that no orientation gives back bit for bit (a trip
+// through directions moves them) read back unchanged, and a manager built afterwards finds the
+// snap.
+TEST_F(SnapLayoutTest, WriteSlotStoresTheValuesAsTheyAre) {
+    Layout::Values values{"as read", "exactly", {}, 2};
+    Layout::ToStored(Sample(), values.floats);
+    values.floats[Layout::UserPitch] = -0.08726645f;
+    values.floats[Layout::UserRoll] = -8.298719e-09f;
+    values.floats[Layout::ScreenHeading] = float(VOKPI);  // above pi: a save would wrap it
+    values.floats[Layout::ScreenRoll] = -0.0f;
+    ASSERT_EQ(Layout::WriteSlot(Repository(), kIndex, values), S_OK);
+    VOKSettingRepository::CloseAll();
+    const Layout::SlotReport report = Inspect();
+    EXPECT_EQ(report.state, Layout::Stored);
+    for (int f = 0; f < Layout::kFloatCount; ++f) {
+        std::uint32_t a, b;
+        std::memcpy(&a, &values.floats[f], 4);
+        std::memcpy(&b, &report.values.floats[f], 4);
+        EXPECT_EQ(a, b) << f;
+    }
+    EXPECT_STREQ(report.values.name.CastToCharPtr(), "as read");
+    EXPECT_EQ(report.values.filterType, 2);
+    EXPECT_EQ(RestartProcess().IsSnapAtIndex(kIndex), S_OK);
+}
+
+// WriteSlot refuses what the manager's save refuses, before anything is written, and when a write
+// fails it puts the slot back as the save does.
+TEST_F(SnapLayoutTest, WriteSlotRefusesBadArgumentsAndPutsTheSlotBackOnAFailedWrite) {
+    ASSERT_EQ(Save(Sample()), S_OK);
+    const Layout::SlotReport before = Inspect();
+    Layout::Values values{"new", "", {}, 0};
+    EXPECT_EQ(Layout::WriteSlot(Repository(), 0, values), E_INVALIDARG);
+    EXPECT_EQ(Layout::WriteSlot(Repository(), Layout::kSlotCount + 1, values), E_INVALIDARG);
+    Layout::Values latin1 = values;
+    latin1.comment = "caf\xE9";
+    EXPECT_EQ(Layout::WriteSlot(Repository(), kIndex, latin1), E_FAIL);
+    VOKSettingRepository::FailWritesOfKey(KeyText(Layout::kFilterTypeEntry, kIndex).c_str());
+    EXPECT_EQ(Layout::WriteSlot(Repository(), kIndex, values), E_FAIL);
+    VOKSettingRepository::ClearInjectedFaults();
+    const Layout::SlotReport after = Inspect();
+    EXPECT_EQ(after.state, Layout::Stored);
+    EXPECT_STREQ(after.values.name.CastToCharPtr(), before.values.name.CastToCharPtr());
+    for (int f = 0; f < Layout::kFloatCount; ++f)
+        EXPECT_EQ(after.values.floats[f], before.values.floats[f]) << f;
 }
 }  // namespace

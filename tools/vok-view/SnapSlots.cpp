@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKSettingRepository.h"
 
 namespace {
@@ -20,15 +18,7 @@ using SnapHandle = std::unique_ptr<VOKImmersiveSnap, Release>;
 using FilterHandle = std::unique_ptr<VOKImmersiveRestoreFilter, Release>;
 
 FilterHandle NewFilter(VOKImmersiveRestoreFilterType type) {
-    switch (type) {
-        case ScreenInModelFilter:
-            return FilterHandle(new VOKImmersiveScreenInModelRestoreFilter());
-        case ViewpointFilter:
-            return FilterHandle(new VOKImmersiveViewpointRestoreFilter());
-        case PointOfInterestFilter:
-            return FilterHandle(new VOKImmersivePointOfInterestRestoreFilter());
-    }
-    return nullptr;
+    return FilterHandle(VOKImmersiveRestoreFilterFactory::NewFilter(type));
 }
 
 bool InSlotRange(int slot) {
@@ -43,8 +33,7 @@ int SnapSlots::SlotCount() {
 }
 
 std::string SnapSlots::FilterName(int type) {
-    static const char* const kNames[] = {"screen-in-model", "viewpoint", "point-of-interest"};
-    if (type >= 0 && type <= 2) return kNames[type];
+    if (const char* name = VOKImmersiveRestoreFilterFactory::Name(type)) return name;
     return "type " + std::to_string(type);
 }
 
