@@ -44,12 +44,9 @@ void VOK3DViewpoint::SetEyeAndDirections(const VOKMathPointf& eye, const VOKMath
             const double wx = ux * toUnitUp, wy = uy * toUnitUp, wz = uz * toUnitUp;
             _view = {float(vx), float(vy), float(vz)};
             _up = {float(wx), float(wy), float(wz)};
-            // view x up of two unit, perpendicular double vectors: unit within double rounding.
-            _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
         }
     }
-    if (!_projectionSetApart) _projection = _view;
-    UpdateModelToView();
+    UpdateDerived();
 }
 
 const VOKMathPointf& VOK3DViewpoint::GetEyePosition() {
@@ -58,7 +55,7 @@ const VOKMathPointf& VOK3DViewpoint::GetEyePosition() {
 
 void VOK3DViewpoint::SetEyePosition(const VOKMathPointf& eye) {
     _eye = eye;
-    UpdateModelToView();
+    UpdateDerived();
 }
 
 const VOKMathDirectionf& VOK3DViewpoint::GetViewDirection() {
@@ -82,7 +79,7 @@ const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
 
 void VOK3DViewpoint::ResetProjectionDirection() {
     _projectionSetApart = false;
-    _projection = _view;
+    UpdateDerived();
 }
 
 void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
@@ -92,6 +89,7 @@ void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projectio
     _projection = {float(projection.x * toUnit), float(projection.y * toUnit),
                    float(projection.z * toUnit)};
     _projectionSetApart = true;
+    UpdateDerived();
 }
 
 const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() {
@@ -99,9 +97,10 @@ const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() {
 }
 
 void VOK3DViewpoint::UpdateDerived() {
-    VOKMathDirectionf right(VOKMathVectorf(_view) ^ VOKMathVectorf(_up));
-    right.Normalize();
-    _right = right;
+    // view x up, in double from the stored unit, perpendicular directions: unit within rounding.
+    const double vx = _view.x, vy = _view.y, vz = _view.z;
+    const double wx = _up.x, wy = _up.y, wz = _up.z;
+    _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
     if (!_projectionSetApart) _projection = _view;
     UpdateModelToView();
 }
