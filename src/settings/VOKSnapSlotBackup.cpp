@@ -1,8 +1,6 @@
 #include "settings/VOKSnapSlotBackup.h"
 
-#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapLayout.h"
-#include "VOKStoredFloat.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -18,24 +16,11 @@ struct OldEntry {
 };
 struct OldSlot {
     OldEntry entries[Layout::kEntryCount];
-    bool stored;  // the slot held a snap that loads
 };
 
-// Whether the entry, as it was read, reads as the kind the table gives it: a float entry holding
-// a whole number does when the float holds it exactly (the repository's rule).
-bool ReadsAsOwnKind(const OldEntry& o, Layout::Kind own) {
-    if (!o.held) return false;
-    if (o.kind == own) return true;
-    float exact = 0.0f;
-    return own == Layout::FloatKind && o.kind == Layout::IntKind &&
-           VOKStoredFloat::FromWhole(o.whole, exact);
-}
-
 // Reads every entry of the slot by the kind it holds: a string, else an integer (before a float,
-// since a float read also takes a whole number), else a float. Whether the slot held a snap that
-// loads follows from these reads alone: every entry of its own kind, a name, a known filter type.
+// since a float read also takes a whole number), else a float.
 void ReadOldSlot(VOKSettingRepository& repository, int index, OldSlot& old) {
-    bool loads = true;
     for (int entry = 0; entry < Layout::kEntryCount; ++entry) {
         const VOKString key = Layout::Key(entry, index);
         const char* k = key.CastToCharPtr();
@@ -49,12 +34,7 @@ void ReadOldSlot(VOKSettingRepository& repository, int index, OldSlot& old) {
             o.kind = Layout::FloatKind;
         else
             o.held = false;
-        loads = loads && ReadsAsOwnKind(o, Layout::GetEntry(entry)->kind);
     }
-    const OldEntry& name = old.entries[Layout::kNameEntry];
-    const OldEntry& type = old.entries[Layout::kFilterTypeEntry];
-    old.stored = loads && name.text.GetLengthInChar() != 0 &&
-                 VOKImmersiveRestoreFilterFactory::IsKnownType(type.whole);
 }
 
 // Writes one value of the given kind; true when it was stored.
@@ -72,8 +52,9 @@ bool WriteAs(VOKSettingRepository& repository, const char* key, Layout::Kind kin
 }
 
 // Puts the slot back, in the open repository, to what it held. An entry that held nothing cannot
-// be removed, so it takes its cleared value; as that may complete a slot that held no snap, the
-// name of such a slot is then emptied, so that it still holds none. An entry whose write fails
+// be removed, so it takes its cleared value; as that may complete a slot that held no snap (a slot
+// with an entry that held nothing never held one), its name is then emptied, so that it still
+// holds none. An entry whose write fails
 // here was not changed by the failed operation either.
 void PutBack(VOKSettingRepository& repository, int index, OldSlot& old) {
     bool filled = false;
@@ -88,7 +69,7 @@ void PutBack(VOKSettingRepository& repository, int index, OldSlot& old) {
         }
         filled |= Entries::WriteEntry(repository, entry, index, cleared) == 1;
     }
-    if (filled && !old.stored) {
+    if (filled) {
         Entries::Clear(cleared);  // an empty name: the slot holds no snap
         Entries::WriteEntry(repository, Layout::kNameEntry, index, cleared);
     }
