@@ -531,4 +531,24 @@ TEST_F(SnapLayoutTest, WriteSlotRefusesBadArgumentsAndPutsTheSlotBackOnAFailedWr
     for (int f = 0; f < Layout::kFloatCount; ++f)
         EXPECT_EQ(after.values.floats[f], before.values.floats[f]) << f;
 }
+
+// A slot that lacks an entry holds no snap. A failed save there fills the missing entry with its
+// cleared value when it puts the slot back, which would complete the slot with the old name; the
+// put-back empties the name, so that neither this process nor a later one finds a snap there.
+TEST_F(SnapLayoutTest, AFailedSaveOverASlotThatLacksAnEntryLeavesNoSnapThere) {
+    ASSERT_EQ(Save(Sample(), "half"), S_OK);
+    Edit(KeyText(Layout::kFilterTypeEntry, kIndex), "");
+    ASSERT_EQ(Inspect().state, Layout::Damaged);
+    RestartProcess();
+    VOKSettingRepository::FailSaves(1);
+    EXPECT_EQ(Save(Sample(), "new"), E_FAIL);
+    VOKSettingRepository::ClearInjectedFaults();
+    EXPECT_NE(Inspect().state, Layout::Stored);
+    EXPECT_EQ(Load(), E_FAIL);
+    // A later save of anything else makes the put-back persistent: still no snap at the index.
+    ASSERT_EQ(Manager().SetSettingsLastImmersiveSnapId(1), S_OK);
+    RestartProcess();
+    EXPECT_EQ(Manager().IsSnapAtIndex(kIndex), E_FAIL);
+    EXPECT_EQ(Load(), E_FAIL);
+}
 }  // namespace
