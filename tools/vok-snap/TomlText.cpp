@@ -65,9 +65,10 @@ std::string KeyName(std::string_view spelled) {
     std::string name;
     const toml::table* table = &parsed.table();
     while (table && table->size() == 1) {
-        const auto& [key, value] = *table->begin();
-        name += (name.empty() ? "" : ".") + std::string(key.str());
-        table = value.as_table();
+        // The iterator holds the pair it gives: it must outlive the names taken from it.
+        const auto only = table->begin();
+        name += (name.empty() ? "" : ".") + std::string(only->first.str());
+        table = only->second.as_table();
     }
     return name.empty() ? std::string(spelled) : name;
 }
