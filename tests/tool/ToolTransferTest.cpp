@@ -206,8 +206,10 @@ TEST_F(VokSnapTool, ExportLeavesOutALastSnapIdThatIsNotStoredAndNamesADamagedOne
     ASSERT_EQ(0, ToolIn(work_ / "other", {"import", Path("none.toml")}).status);
     EXPECT_EQ(5, ToolIn(work_ / "other", {"list", "--json"}).Json()["last_snap_id"]);
 
-    const std::pair<const char*, const char*> damaged[] = {{"\"seven\"", "is a string"},
-                                                           {"7.5", "is a float"}};
+    const std::pair<const char*, const char*> damaged[] = {
+        {"\"seven\"", "is a string, not an integer"},
+        {"7.5", "is a float, not an integer"},
+        {"99999999999", "is outside 32 bits"}};
     ASSERT_EQ(0, Tool({"last", "3"}).status);
     for (const auto& [value, said] : damaged) {
         SCOPED_TRACE(value);
@@ -215,8 +217,8 @@ TEST_F(VokSnapTool, ExportLeavesOutALastSnapIdThatIsNotStoredAndNamesADamagedOne
         const Outcome run = Tool({"export", Path("damaged.toml")});
         EXPECT_EQ(0, run.status) << run;
         ASSERT_EQ(1u, run.ErrLines().size()) << run;
-        EXPECT_NE(std::string::npos, run.err.find("last snap id left out: damaged, LastSnapId " +
-                                                  std::string(said) + ", not an integer"))
+        EXPECT_NE(std::string::npos,
+                  run.err.find("last snap id left out: damaged, LastSnapId " + std::string(said)))
             << run;
         const std::optional<std::string> out = Bytes(work_ / "damaged.toml");
         ASSERT_TRUE(out);

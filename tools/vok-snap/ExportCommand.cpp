@@ -3,6 +3,7 @@
 #include <climits>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -11,6 +12,7 @@
 #include "SlotText.h"
 #include "SnapFile.h"
 #include "TextFormat.h"
+#include "TomlText.h"
 #include "ToolError.h"
 
 namespace {
@@ -43,7 +45,8 @@ void Gather(Session& session, int slot, SnapFile& out) {
 }
 
 // The last snap id when one is stored and import would take it. None stored is left out without
-// a word; one that is stored but damaged (another kind, below 0) is named on standard error.
+// a word; one that is stored but damaged (another kind, outside 32 bits, below 0) is named on
+// standard error.
 void GatherLastSnapId(Session& session, SnapFile& out) {
     VOKSettingRepository& repository = session.Repository();
     const char* key = Layout::kLastSnapIdKey;
@@ -56,17 +59,15 @@ void GatherLastSnapId(Session& session, SnapFile& out) {
                                " left out: import takes 0 to " + std::to_string(INT_MAX));
         return;
     }
-    VOKString text;
-    float number = 0;
-    Layout::Kind held = Layout::IntKind;
-    if (repository.ReadSetting(key, &text) == 1)
-        held = Layout::StringKind;
-    else if (repository.ReadSetting(key, &number, 1) == 1)
-        held = Layout::FloatKind;
-    else
-        return;  // none stored
-    SayOnStandardError("last snap id left out: damaged, " + std::string(key) + " is " +
-                       Layout::KindName(held) + ", not " + Layout::KindName(Layout::IntKind));
+    // No integer read finds it: none is stored, or the file holds something else there (a string,
+    // a float, an integer outside 32 bits), which the file itself shows.
+    std::string why;
+    const std::optional<std::string> bytes =
+        files::ReadRegular(session.Location().File(), files::kMaxFileBytes, why);
+    toml::parse_result parsed = tomltext::Parse(bytes ? *bytes : std::string(), "");
+    if (const toml::node* node = parsed ? parsed.table().get(key) : nullptr)
+        SayOnStandardError("last snap id left out: damaged, " +
+                           slottext::Unreadable(*node, Layout::IntKind, key));
 }
 
 int RunExport(const CommonOptions& common, const std::string& file) {
