@@ -15,6 +15,7 @@ VOK3DViewpoint::VOK3DViewpoint()
     : _eye(0, 0, 0),
       _view(0, 0, -1),
       _up(0, 1, 0),
+      _projection(0, 0, -1),  // read only once set apart
       _projectionSetApart(false),
       _focusDistance(1.0f) {
     UpdateDerived();
@@ -71,7 +72,8 @@ void VOK3DViewpoint::SetFocusDistance(const float& distance) {
     _focusDistance = distance;
 }
 const VOKMathDirectionf& VOK3DViewpoint::GetProjectionDirection() {
-    return _projection;
+    // A projection that follows the view is the view itself, never a copy that could lag behind.
+    return _projectionSetApart ? _projection : _view;
 }
 const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
     return _right;
@@ -79,7 +81,6 @@ const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
 
 void VOK3DViewpoint::ResetProjectionDirection() {
     _projectionSetApart = false;
-    UpdateDerived();
 }
 
 void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
@@ -89,7 +90,6 @@ void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projectio
     _projection = {float(projection.x * toUnit), float(projection.y * toUnit),
                    float(projection.z * toUnit)};
     _projectionSetApart = true;
-    UpdateDerived();
 }
 
 const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() {
@@ -101,7 +101,6 @@ void VOK3DViewpoint::UpdateDerived() {
     const double vx = _view.x, vy = _view.y, vz = _view.z;
     const double wx = _up.x, wy = _up.y, wz = _up.z;
     _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
-    if (!_projectionSetApart) _projection = _view;
     UpdateModelToView();
 }
 

@@ -49,9 +49,9 @@ public:
     virtual const VOK4x4Matrix& GetModelToViewMatrix();
 
 private:
-    // The one place derived state is made, called by the constructor and every setter that
-    // changes the eye, the directions or the projection's mode: right = view x up, the projection
-    // that follows the view, and the model-to-view matrix.
+    // The one place derived state is made, called by the constructor and every setter of the eye
+    // or the directions: right = view x up and the model-to-view matrix. A projection that follows
+    // the view is not kept apart: GetProjectionDirection gives the view itself.
     void UpdateDerived();
     // The model-to-view matrix for the present eye, right, up and view; only UpdateDerived calls
     // it.
