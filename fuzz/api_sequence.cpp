@@ -12,6 +12,9 @@
 
 #include "VOKHost.h"
 #include "VOKImmersiveCameraBase.h"
+// The one internal face used: the file-system fault hook, which only builds with tests or fuzz
+// targets export, so that a sequence can make a save's storage fail at any step. Everything
+// else is driven through the public headers above.
 #include "detail/VOKSettingFileSystem.h"
 
 namespace {
@@ -39,25 +42,6 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
 };
-
-// Whether the bytes are UTF-8; the repository refuses other text as a failed write.
-bool IsUtf8(const std::string& text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        const std::size_t follow = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + follow >= text.size()) return false;
-        for (std::size_t k = 1; k <= follow; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-        }
-        const unsigned char second = follow ? byte(i + 1) : 0;
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||  // overlong,
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))    // surrogate,
-            return false;                                                          // > U+10FFFF
-        i += follow + 1;
-    }
-    return true;
-}
 
 void Check(HRESULT status) {
     if (status != S_OK && status != E_FAIL && status != E_INVALIDARG) std::abort();
@@ -146,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         manager->SetSettingsImmersiveSnap(index, &snap, &filter, name, comment);
                     Check(status);
                     // Text that is not UTF-8 is refused before anything is written.
-                    if (status == S_OK &&
-                        (!IsUtf8(name.CastToCharPtr()) || !IsUtf8(comment.CastToCharPtr())))
+                    if (status == S_OK && (!VOKStorableText::IsStorable(name) ||
+                                           !VOKStorableText::IsStorable(comment)))
                         std::abort();
                     break;
                 }

@@ -15,6 +15,7 @@ VOK3DViewpoint::VOK3DViewpoint()
     : _eye(0, 0, 0),
       _view(0, 0, -1),
       _up(0, 1, 0),
+      _projection(0, 0, -1),  // read only once set apart
       _projectionSetApart(false),
       _focusDistance(1.0f) {
     UpdateDerived();
@@ -44,12 +45,9 @@ void VOK3DViewpoint::SetEyeAndDirections(const VOKMathPointf& eye, const VOKMath
             const double wx = ux * toUnitUp, wy = uy * toUnitUp, wz = uz * toUnitUp;
             _view = {float(vx), float(vy), float(vz)};
             _up = {float(wx), float(wy), float(wz)};
-            // view x up of two unit, perpendicular double vectors: unit within double rounding.
-            _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
         }
     }
-    if (!_projectionSetApart) _projection = _view;
-    UpdateModelToView();
+    UpdateDerived();
 }
 
 const VOKMathPointf& VOK3DViewpoint::GetEyePosition() {
@@ -58,7 +56,7 @@ const VOKMathPointf& VOK3DViewpoint::GetEyePosition() {
 
 void VOK3DViewpoint::SetEyePosition(const VOKMathPointf& eye) {
     _eye = eye;
-    UpdateModelToView();
+    UpdateDerived();
 }
 
 const VOKMathDirectionf& VOK3DViewpoint::GetViewDirection() {
@@ -74,7 +72,8 @@ void VOK3DViewpoint::SetFocusDistance(const float& distance) {
     _focusDistance = distance;
 }
 const VOKMathDirectionf& VOK3DViewpoint::GetProjectionDirection() {
-    return _projection;
+    // A projection that follows the view is the view itself, never a copy that could lag behind.
+    return _projectionSetApart ? _projection : _view;
 }
 const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
     return _right;
@@ -82,7 +81,6 @@ const VOKMathDirectionf& VOK3DViewpoint::GetViewRightDirection() {
 
 void VOK3DViewpoint::ResetProjectionDirection() {
     _projectionSetApart = false;
-    _projection = _view;
 }
 
 void VOK3DViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
@@ -99,10 +97,10 @@ const VOK4x4Matrix& VOK3DViewpoint::GetModelToViewMatrix() {
 }
 
 void VOK3DViewpoint::UpdateDerived() {
-    VOKMathDirectionf right(VOKMathVectorf(_view) ^ VOKMathVectorf(_up));
-    right.Normalize();
-    _right = right;
-    if (!_projectionSetApart) _projection = _view;
+    // view x up, in double from the stored unit, perpendicular directions: unit within rounding.
+    const double vx = _view.x, vy = _view.y, vz = _view.z;
+    const double wx = _up.x, wy = _up.y, wz = _up.z;
+    _right = {float(vy * wz - vz * wy), float(vz * wx - vx * wz), float(vx * wy - vy * wx)};
     UpdateModelToView();
 }
 

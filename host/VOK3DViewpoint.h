@@ -49,9 +49,12 @@ public:
     virtual const VOK4x4Matrix& GetModelToViewMatrix();
 
 private:
-    // Keeps right, the followed projection and the model-to-view matrix current.
+    // The one place derived state is made, called by the constructor and every setter of the eye
+    // or the directions: right = view x up and the model-to-view matrix. A projection that follows
+    // the view is not kept apart: GetProjectionDirection gives the view itself.
     void UpdateDerived();
-    // Keeps the model-to-view matrix current for the present eye and directions.
+    // The model-to-view matrix for the present eye, right, up and view; only UpdateDerived calls
+    // it.
     void UpdateModelToView();
 
     VOKMathPointf _eye;

@@ -14,6 +14,8 @@
 #include "VOKMathVectorf.h"
 #include "VOKSettingRepository.h"
 #include "VOKStatus.h"
+#include "VOKStorableText.h"
+#include "VOKStoredFloat.h"
 #include "VOKString.h"
 #include "VOKTomlNesting.h"
 #include "VOKViewer.h"

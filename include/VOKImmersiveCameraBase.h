@@ -7,6 +7,7 @@
 #include "VOKImmersiveCameraBaseVersion.h"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveSnap.h"

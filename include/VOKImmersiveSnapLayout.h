@@ -1,7 +1,8 @@
 #pragma once
 /// \class VOKImmersiveSnapLayout
-/// How immersive snaps are stored in the settings repository, read-only, for the tools that show,
-/// check, export or import them; the manager saves, loads and clears through this same table.
+/// How immersive snaps are stored in the settings repository, and the one way between a snap and
+/// its stored values, both directions: the manager saves, loads and clears through this table and
+/// these conversions, and the tools show, check, export and import through them.
 ///
 /// Every entry lies in the repository kRepositoryName. A snap index i from 1 to kSlotCount owns
 /// kEntryCount entries, keyed by a prefix, the decimal digits of i and, for the positions and
@@ -9,11 +10,13 @@
 /// order of GetEntry. One entry without an index, kLastSnapIdKey, holds the last snap identifier.
 
 #include "VOKImmersiveCameraBaseExport.h"
+#include "VOKImmersiveSnap.h"
 #include "VOKMathDirectionf.h"
 #include "VOKSettingRepository.h"
 #include "VOKStatus.h"
 #include "VOKString.h"
 
+// Only named by the first release's conversions, kept for callers built against it.
 class VOKImmersiveSnapManager;
 
 class VOKIMMERSIVECAMERABASE_EXPORT VOKImmersiveSnapLayout {
@@ -108,15 +111,41 @@ public:
     /// and says what it holds. E_INVALIDARG for an index outside 1 to kSlotCount, else S_OK.
     static HRESULT InspectSlot(VOKSettingRepository& repository, int index, SlotReport& report);
 
-    /// Where a snap's orientation (three directions) meets heading, pitch and roll: the manager's
-    /// ExtractHPR and FillHPR are handed entries 0, 2 and 1 of the orientation, in that order, as
-    /// their first, second and third directions. Saving, loading, importing and simulated viewers
-    /// go through these two, so that order is written once.
+    /// Where a snap's orientation (three directions) meets heading, pitch and roll (radians), as
+    /// the manager's ExtractHPR and FillHPR convert, handed entries 0, 2 and 1 of the orientation,
+    /// in that order, as their first, second and third directions. Saving, loading, importing and
+    /// simulated viewers go through these two, so that order is written once.
     ///@{
-    static void OrientationToHPR(VOKImmersiveSnapManager& manager,
-                                 const VOKMathDirectionf orientation[3], float& heading,
+    static void OrientationToHPR(const VOKMathDirectionf orientation[3], float& heading,
                                  float& pitch, float& roll);
-    static void HPRToOrientation(VOKImmersiveSnapManager& manager, float heading, float pitch,
-                                 float roll, VOKMathDirectionf orientation[3]);
+    static void HPRToOrientation(float heading, float pitch, float roll,
+                                 VOKMathDirectionf orientation[3]);
+    ///@}
+
+    /// A snap to its thirteen stored floats, in the order saving gathers them: the user position,
+    /// the user orientation as heading, pitch and roll, the screen position, the screen
+    /// orientation likewise, the scale. Nothing is rounded or clamped.
+    static void ToStored(const VOKImmersiveSnap& snap, float (&floats)[kFloatCount]);
+    /// The thirteen stored floats to a snap, in the order loading sets it: the user orientation
+    /// from its angles, the user position, the screen orientation, the screen position, the
+    /// scale. Positions and scale come back exactly, orientations as HPRToOrientation builds them.
+    static void ToSnap(const float (&floats)[kFloatCount], VOKImmersiveSnap& snap);
+
+    /// Writes values into the slot at index as they are (no snap in between: a stored angle comes
+    /// back bit for bit) and saves the repository, through the same put-back as the manager's
+    /// save: when a write or the save fails, the slot holds again what it held. E_INVALIDARG for
+    /// an index outside 1 to kSlotCount; E_FAIL, with nothing written, when the name or the
+    /// comment is not storable text (VOKStorableText); E_FAIL when a write or the save fails;
+    /// else S_OK. Changes no manager's occupancy table: a manager built later finds the slot.
+    static HRESULT WriteSlot(VOKSettingRepository& repository, int index, const Values& values);
+
+    /// The conversions above as the first release declared them; the manager is not used.
+    ///@{
+    [[deprecated("the conversion needs no manager: leave out the first argument")]] static void
+    OrientationToHPR(VOKImmersiveSnapManager& manager, const VOKMathDirectionf orientation[3],
+                     float& heading, float& pitch, float& roll);
+    [[deprecated("the conversion needs no manager: leave out the first argument")]] static void
+    HPRToOrientation(VOKImmersiveSnapManager& manager, float heading, float pitch, float roll,
+                     VOKMathDirectionf orientation[3]);
     ///@}
 };

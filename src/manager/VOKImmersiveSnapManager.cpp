@@ -1,9 +1,11 @@
 #include "VOKImmersiveSnapManager.h"
 
+#include "VOKImmersiveSnapLayout.h"
+
 #include <memory>
 
 VOKImmersiveSnapManager* VOKImmersiveSnapManager::_instance = nullptr;
-const int VOKImmersiveSnapManager::_maxSnap = 10;
+const int VOKImmersiveSnapManager::_maxSnap = VOKImmersiveSnapLayout::kSlotCount;
 
 VOKImmersiveSnapManager* VOKImmersiveSnapManager::GetInstance() {
     if (_instance) return _instance;

@@ -1,9 +1,10 @@
 #include "VOKImmersiveSnapLayout.h"
 
-#include <algorithm>
-
-#include "VOKImmersiveSnapManager.h"
-#include "settings/VOKSnapSettingsLayout.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
+#include "VOKStorableText.h"
+#include "settings/VOKHeadingPitchRoll.h"
+#include "settings/VOKSnapSlotBackup.h"
+#include "settings/VOKSnapSlotEntries.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -70,18 +71,14 @@ void Reset(Layout::SlotReport& report) {
     report.problem = Layout::NoProblem;
     report.heldKind = Layout::StringKind;
     report.readCount = 0;
-    report.values.name = "";
-    report.values.comment = "";
-    for (float& f : report.values.floats) f = 0.0f;
-    report.values.floats[Layout::Scale] = 1.0f;
-    report.values.filterType = 0;
+    VOKSnapSlotEntries::Clear(report.values);
 }
 
 // Reads one entry as the manager's load does; when it does not read, tells whether it holds
 // another kind or nothing and names the fault. Whether the entry is there at all.
 bool InspectEntry(VOKSettingRepository& repository, int entry, int index,
-                  VOKSnapSettingsLayout::Values& reads, Layout::SlotReport& report) {
-    if (VOKSnapSettingsLayout::ReadEntry(repository, entry, index, reads) == 1) {
+                  Layout::SlotReport& report) {
+    if (VOKSnapSlotEntries::ReadEntry(repository, entry, index, report.values) == 1) {
         ++report.readCount;
         return true;
     }
@@ -97,8 +94,7 @@ bool InspectEntry(VOKSettingRepository& repository, int entry, int index,
 
 // The state of a slot some of whose entries are there, from its faults, filter type and name.
 Layout::SlotState StateOf(Layout::SlotReport& report) {
-    const int type = report.values.filterType;
-    if (type < 0 || type > 2)
+    if (!VOKImmersiveRestoreFilterFactory::IsKnownType(report.values.filterType))
         Fault(report, Layout::kFilterTypeEntry, Layout::FilterTypeOutOfRange, Layout::IntKind);
     if (report.damagedEntry >= 0) return Layout::Damaged;
     return report.values.name.GetLengthInChar() == 0 ? Layout::Cleared : Layout::Stored;
@@ -172,14 +168,9 @@ HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, in
                                             SlotReport& report) {
     if (index < 1 || index > kSlotCount) return E_INVALIDARG;
     Reset(report);
-    Values& values = report.values;
-    VOKSnapSettingsLayout::Values reads{&values.name, &values.comment, {}, values.filterType};
-    std::copy(values.floats, values.floats + kFloatCount, reads.floats);
     int present = 0;
     for (int entry = 0; entry < kEntryCount; ++entry)
-        present += InspectEntry(repository, entry, index, reads, report) ? 1 : 0;
-    std::copy(reads.floats, reads.floats + kFloatCount, values.floats);
-    values.filterType = reads.filterType;
+        present += InspectEntry(repository, entry, index, report) ? 1 : 0;
     if (present == 0) {
         Reset(report);
         return S_OK;
@@ -188,14 +179,57 @@ HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, in
     return S_OK;
 }
 
-void VOKImmersiveSnapLayout::OrientationToHPR(VOKImmersiveSnapManager& manager,
-                                              const VOKMathDirectionf orientation[3],
+void VOKImmersiveSnapLayout::OrientationToHPR(const VOKMathDirectionf orientation[3],
                                               float& heading, float& pitch, float& roll) {
-    manager.ExtractHPR(orientation[0], orientation[2], orientation[1], heading, pitch, roll);
+    VOKHeadingPitchRoll::Extract(orientation[0], orientation[2], orientation[1], heading, pitch,
+                                 roll);
 }
 
-void VOKImmersiveSnapLayout::HPRToOrientation(VOKImmersiveSnapManager& manager, float heading,
-                                              float pitch, float roll,
+void VOKImmersiveSnapLayout::HPRToOrientation(float heading, float pitch, float roll,
                                               VOKMathDirectionf orientation[3]) {
-    manager.FillHPR(heading, pitch, roll, orientation[0], orientation[2], orientation[1]);
+    VOKHeadingPitchRoll::Fill(heading, pitch, roll, orientation[0], orientation[2], orientation[1]);
+}
+
+void VOKImmersiveSnapLayout::ToStored(const VOKImmersiveSnap& snap, float (&f)[kFloatCount]) {
+    f[UserX] = snap._userPositionInModel.x;
+    f[UserY] = snap._userPositionInModel.y;
+    f[UserZ] = snap._userPositionInModel.z;
+    f[UserHeading] = f[UserPitch] = f[UserRoll] = 0.0f;
+    OrientationToHPR(snap._userOrientationInModel, f[UserHeading], f[UserPitch], f[UserRoll]);
+    f[ScreenX] = snap._screenPositionInModel.x;
+    f[ScreenY] = snap._screenPositionInModel.y;
+    f[ScreenZ] = snap._screenPositionInModel.z;
+    f[ScreenHeading] = f[ScreenPitch] = f[ScreenRoll] = 0.0f;
+    OrientationToHPR(snap._screenInModelOrientation, f[ScreenHeading], f[ScreenPitch],
+                     f[ScreenRoll]);
+    f[Scale] = snap._scaleFromVirtualToReal;
+}
+
+void VOKImmersiveSnapLayout::ToSnap(const float (&f)[kFloatCount], VOKImmersiveSnap& snap) {
+    HPRToOrientation(f[UserHeading], f[UserPitch], f[UserRoll], snap._userOrientationInModel);
+    snap._userPositionInModel = VOKMathVectorf(f[UserX], f[UserY], f[UserZ]);
+    HPRToOrientation(f[ScreenHeading], f[ScreenPitch], f[ScreenRoll],
+                     snap._screenInModelOrientation);
+    snap._screenPositionInModel = VOKMathVectorf(f[ScreenX], f[ScreenY], f[ScreenZ]);
+    snap._scaleFromVirtualToReal = f[Scale];
+}
+
+HRESULT VOKImmersiveSnapLayout::WriteSlot(VOKSettingRepository& repository, int index,
+                                          const Values& values) {
+    if (index < 1 || index > kSlotCount) return E_INVALIDARG;
+    if (!VOKStorableText::IsStorable(values.name) || !VOKStorableText::IsStorable(values.comment))
+        return E_FAIL;
+    Values written = values;
+    return VOKSnapSlotBackup::WriteSlotAndSave(repository, index, written) ? S_OK : E_FAIL;
+}
+
+void VOKImmersiveSnapLayout::OrientationToHPR(VOKImmersiveSnapManager&,
+                                              const VOKMathDirectionf orientation[3],
+                                              float& heading, float& pitch, float& roll) {
+    OrientationToHPR(orientation, heading, pitch, roll);
+}
+
+void VOKImmersiveSnapLayout::HPRToOrientation(VOKImmersiveSnapManager&, float heading, float pitch,
+                                              float roll, VOKMathDirectionf orientation[3]) {
+    HPRToOrientation(heading, pitch, roll, orientation);
 }

@@ -1,24 +1,20 @@
 #pragma once
 // Saving and clearing a slot without ever leaving a mixture of two snaps in it: what the slot
 // held before is read first, and put back, in the open repository, when a write or the save
-// fails. Also the rule for text the repository can store and give back unchanged.
+// fails.
 
 #include "VOKSettingRepository.h"
-#include "VOKString.h"
-#include "settings/VOKSnapSettingsLayout.h"
+#include "settings/VOKSnapSlotEntries.h"
 
 class VOKSnapSlotBackup {
 public:
-    // True for text the repository stores and gives back as it is: UTF-8 as RFC 3629 has it (no
-    // overlong form, surrogate or code point above U+10FFFF) without a zero byte.
-    static bool IsStorable(const VOKString& text);
-
     // Writes the slot's sixteen entries in the table's order and saves the repository, whatever
-    // the writes gave; true when every write and the save succeeded. When a write fails the slot
-    // is put back before the save, when the save fails after it: neither the file nor the open
-    // repository, whose pending writes a later save makes persistent, then holds a mixture. The
-    // slot holds again what it held, or, where an entry held nothing and cannot be removed, its
-    // cleared value with an empty name, so that a slot that held no snap still holds none.
+    // the writes gave; true when every write and the save succeeded. The slot is read once,
+    // before the writes. When a write fails the slot is put back before the save, when the save
+    // fails after it: neither the file nor the open repository, whose pending writes a later save
+    // makes persistent, then holds a mixture. The slot holds again what it held, or, where an
+    // entry held nothing and cannot be removed, its cleared value with an empty name, so that a
+    // slot that held no snap still holds none.
     static bool WriteSlotAndSave(VOKSettingRepository& repository, int index,
-                                 VOKSnapSettingsLayout::Values& values);
+                                 VOKSnapSlotEntries::Values& values);
 };

@@ -109,4 +109,36 @@ TEST(ViewpointFrame, SettingTheEyeMovesOnlyTheEye) {
     }
     EXPECT_THAT(Apply(after, eye), IsNearVector(VOKMathVectorf(0, 0, 0), voktest::kFloatChain));
 }
+// Right is derived one way, whichever call made it: the cross product, in double, of the view and
+// up the getters give, rounded once. The projection that follows the view is the view itself.
+TEST(ViewpointFrame, RightAndTheFollowedProjectionAreDerivedOneWayByEverySetter) {
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> component(-3.0f, 3.0f);
+    VOK3DViewpoint viewpoint;
+    auto expectDerived = [&viewpoint](const char* after) {
+        const VOKMathDirectionf v = viewpoint.GetViewDirection();
+        const VOKMathDirectionf u = viewpoint.GetViewUpDirection();
+        const VOKMathDirectionf right(float(double(v.y) * u.z - double(v.z) * u.y),
+                                      float(double(v.z) * u.x - double(v.x) * u.z),
+                                      float(double(v.x) * u.y - double(v.y) * u.x));
+        EXPECT_THAT(viewpoint.GetViewRightDirection(), IsSameVector(right)) << after;
+    };
+    expectDerived("construction");
+    EXPECT_THAT(viewpoint.GetProjectionDirection(), IsSameVector(viewpoint.GetViewDirection()));
+    for (int sample = 0; sample < 1000; ++sample) {
+        const VOKMathPointf eye(component(random), component(random), component(random));
+        const VOKMathDirectionf view(component(random), component(random), component(random));
+        const VOKMathDirectionf up(component(random), component(random), component(random));
+        viewpoint.SetEyeAndDirections(eye, view, up);
+        expectDerived("SetEyeAndDirections");
+        if (sample % 2) {
+            viewpoint.SetProjectionDirectionAs(up);
+            viewpoint.SetEyePosition(VOKMathPointf(1, 2, 3));
+            expectDerived("SetProjectionDirectionAs and SetEyePosition");
+            viewpoint.ResetProjectionDirection();
+        }
+        EXPECT_THAT(viewpoint.GetProjectionDirection(), IsSameVector(viewpoint.GetViewDirection()));
+        if (HasFailure()) break;
+    }
+}
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -203,10 +204,10 @@ TEST_F(SnapLayoutTest, ValuesComeInTheOrderOfTheFloatNames) {
     EXPECT_EQ(f[Layout::Scale], snap._scaleFromVirtualToReal);
     // The angles are those of the orientations, the same conversion on both sides.
     float h, p, r;
-    Layout::OrientationToHPR(Manager(), snap._userOrientationInModel, h, p, r);
+    Layout::OrientationToHPR(snap._userOrientationInModel, h, p, r);
     EXPECT_THAT(VOKMathVectorf(f[Layout::UserHeading], f[Layout::UserPitch], f[Layout::UserRoll]),
                 IsSameVector(VOKMathVectorf(h, p, r)));
-    Layout::OrientationToHPR(Manager(), snap._screenInModelOrientation, h, p, r);
+    Layout::OrientationToHPR(snap._screenInModelOrientation, h, p, r);
     EXPECT_THAT(
         VOKMathVectorf(f[Layout::ScreenHeading], f[Layout::ScreenPitch], f[Layout::ScreenRoll]),
         IsSameVector(VOKMathVectorf(h, p, r)));
@@ -401,12 +402,12 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     // A quarter heading: the conversion's first direction is entry 0, its second (the one that
     // heading and pitch describe) entry 2, its third entry 1.
     VOKMathDirectionf orientation[3];
-    Layout::HPRToOrientation(Manager(), float(VOKPI / 2), 0, 0, orientation);
+    Layout::HPRToOrientation(float(VOKPI / 2), 0, 0, orientation);
     EXPECT_THAT(orientation[0], IsNearVector(VOKMathVectorf(0, 1, 0), kFloatUlpAtOne));
     EXPECT_THAT(orientation[1], IsNearVector(VOKMathVectorf(0, 0, 1), kFloatUlpAtOne));
     EXPECT_THAT(orientation[2], IsNearVector(VOKMathVectorf(-1, 0, 0), kFloatUlpAtOne));
     float h = 9, p = 9, r = 9;
-    Layout::OrientationToHPR(Manager(), orientation, h, p, r);
+    Layout::OrientationToHPR(orientation, h, p, r);
     EXPECT_NEAR(h, VOKPI / 2, voktest::kFloatUlpAtPi);
     EXPECT_NEAR(p, 0, kFloatUlpAtOne);
     EXPECT_NEAR(r, 0, kFloatUlpAtOne);
@@ -421,9 +422,9 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     ASSERT_EQ(Manager().GetSettingsImmersiveSnap(kIndex, &loaded, &loadedFilter, name, comment),
               S_OK);
     VOKMathDirectionf user[3], screen[3];
-    Layout::HPRToOrientation(Manager(), f[Layout::UserHeading], f[Layout::UserPitch],
-                             f[Layout::UserRoll], user);
-    Layout::HPRToOrientation(Manager(), f[Layout::ScreenHeading], f[Layout::ScreenPitch],
+    Layout::HPRToOrientation(f[Layout::UserHeading], f[Layout::UserPitch], f[Layout::UserRoll],
+                             user);
+    Layout::HPRToOrientation(f[Layout::ScreenHeading], f[Layout::ScreenPitch],
                              f[Layout::ScreenRoll], screen);
     for (int n = 0; n < 3; ++n) {
         EXPECT_THAT(loaded->_userOrientationInModel[n], IsSameVector(user[n])) << n;
@@ -431,5 +432,123 @@ TEST_F(SnapLayoutTest, OrientationEntriesMeetTheConversionInTheOrderZeroTwoOne) 
     }
     loaded->Release();
     loadedFilter->Release();
+}
+
+// Callers built against the first release still reach the conversions through the overloads that
+// take a manager; they give the same bits and leave the manager alone.
+TEST_F(SnapLayoutTest, TheFirstReleasesConversionsGiveTheSameBits) {
+    const VOKImmersiveSnap snap = Sample();
+    float now[3], before[3];
+    Layout::OrientationToHPR(snap._userOrientationInModel, now[0], now[1], now[2]);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Layout::OrientationToHPR(Manager(), snap._userOrientationInModel, before[0], before[1],
+                             before[2]);
+    VOKMathDirectionf old[3];
+    Layout::HPRToOrientation(Manager(), now[0], now[1], now[2], old);
+#pragma GCC diagnostic pop
+    VOKMathDirectionf built[3];
+    Layout::HPRToOrientation(now[0], now[1], now[2], built);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(now[n], before[n]) << n;
+        EXPECT_THAT(old[n], IsSameVector(built[n])) << n;
+    }
+}
+
+// The layout's conversion is the manager's save and load, with no manager involved: the floats it
+// gives are the ones the save stores, and the snap it builds from them is the one the load gives.
+TEST_F(SnapLayoutTest, ToStoredAndToSnapAreTheSavesAndTheLoadsConversions) {
+    const VOKImmersiveSnap snap = Sample();
+    float floats[Layout::kFloatCount];
+    Layout::ToStored(snap, floats);
+    ASSERT_EQ(Save(snap), S_OK);
+    const Layout::SlotReport report = Inspect();
+    for (int f = 0; f < Layout::kFloatCount; ++f)
+        EXPECT_EQ(floats[f], report.values.floats[f]) << f;
+
+    VOKImmersiveSnap built;
+    Layout::ToSnap(floats, built);
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* loadedFilter = nullptr;
+    VOKString name, comment;
+    ASSERT_EQ(Manager().GetSettingsImmersiveSnap(kIndex, &loaded, &loadedFilter, name, comment),
+              S_OK);
+    EXPECT_THAT(built._userPositionInModel, IsSameVector(loaded->_userPositionInModel));
+    EXPECT_THAT(built._screenPositionInModel, IsSameVector(loaded->_screenPositionInModel));
+    EXPECT_EQ(built._scaleFromVirtualToReal, loaded->_scaleFromVirtualToReal);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_THAT(built._userOrientationInModel[n],
+                    IsSameVector(loaded->_userOrientationInModel[n]));
+        EXPECT_THAT(built._screenInModelOrientation[n],
+                    IsSameVector(loaded->_screenInModelOrientation[n]));
+    }
+    loaded->Release();
+    loadedFilter->Release();
+}
+
+// Stored values written as they are: angles that no orientation gives back bit for bit (a trip
+// through directions moves them) read back unchanged, and a manager built afterwards finds the
+// snap.
+TEST_F(SnapLayoutTest, WriteSlotStoresTheValuesAsTheyAre) {
+    Layout::Values values{"as read", "exactly", {}, 2};
+    Layout::ToStored(Sample(), values.floats);
+    values.floats[Layout::UserPitch] = -0.08726645f;
+    values.floats[Layout::UserRoll] = -8.298719e-09f;
+    values.floats[Layout::ScreenHeading] = float(VOKPI);  // above pi: a save would wrap it
+    values.floats[Layout::ScreenRoll] = -0.0f;
+    ASSERT_EQ(Layout::WriteSlot(Repository(), kIndex, values), S_OK);
+    VOKSettingRepository::CloseAll();
+    const Layout::SlotReport report = Inspect();
+    EXPECT_EQ(report.state, Layout::Stored);
+    for (int f = 0; f < Layout::kFloatCount; ++f) {
+        std::uint32_t a, b;
+        std::memcpy(&a, &values.floats[f], 4);
+        std::memcpy(&b, &report.values.floats[f], 4);
+        EXPECT_EQ(a, b) << f;
+    }
+    EXPECT_STREQ(report.values.name.CastToCharPtr(), "as read");
+    EXPECT_EQ(report.values.filterType, 2);
+    EXPECT_EQ(RestartProcess().IsSnapAtIndex(kIndex), S_OK);
+}
+
+// WriteSlot refuses what the manager's save refuses, before anything is written, and when a write
+// fails it puts the slot back as the save does.
+TEST_F(SnapLayoutTest, WriteSlotRefusesBadArgumentsAndPutsTheSlotBackOnAFailedWrite) {
+    ASSERT_EQ(Save(Sample()), S_OK);
+    const Layout::SlotReport before = Inspect();
+    Layout::Values values{"new", "", {}, 0};
+    EXPECT_EQ(Layout::WriteSlot(Repository(), 0, values), E_INVALIDARG);
+    EXPECT_EQ(Layout::WriteSlot(Repository(), Layout::kSlotCount + 1, values), E_INVALIDARG);
+    Layout::Values latin1 = values;
+    latin1.comment = "caf\xE9";
+    EXPECT_EQ(Layout::WriteSlot(Repository(), kIndex, latin1), E_FAIL);
+    VOKSettingRepository::FailWritesOfKey(KeyText(Layout::kFilterTypeEntry, kIndex).c_str());
+    EXPECT_EQ(Layout::WriteSlot(Repository(), kIndex, values), E_FAIL);
+    VOKSettingRepository::ClearInjectedFaults();
+    const Layout::SlotReport after = Inspect();
+    EXPECT_EQ(after.state, Layout::Stored);
+    EXPECT_STREQ(after.values.name.CastToCharPtr(), before.values.name.CastToCharPtr());
+    for (int f = 0; f < Layout::kFloatCount; ++f)
+        EXPECT_EQ(after.values.floats[f], before.values.floats[f]) << f;
+}
+
+// A slot that lacks an entry holds no snap. A failed save there fills the missing entry with its
+// cleared value when it puts the slot back, which would complete the slot with the old name; the
+// put-back empties the name, so that neither this process nor a later one finds a snap there.
+TEST_F(SnapLayoutTest, AFailedSaveOverASlotThatLacksAnEntryLeavesNoSnapThere) {
+    ASSERT_EQ(Save(Sample(), "half"), S_OK);
+    Edit(KeyText(Layout::kFilterTypeEntry, kIndex), "");
+    ASSERT_EQ(Inspect().state, Layout::Damaged);
+    RestartProcess();
+    VOKSettingRepository::FailSaves(1);
+    EXPECT_EQ(Save(Sample(), "new"), E_FAIL);
+    VOKSettingRepository::ClearInjectedFaults();
+    EXPECT_NE(Inspect().state, Layout::Stored);
+    EXPECT_EQ(Load(), E_FAIL);
+    // A later save of anything else makes the put-back persistent: still no snap at the index.
+    ASSERT_EQ(Manager().SetSettingsLastImmersiveSnapId(1), S_OK);
+    RestartProcess();
+    EXPECT_EQ(Manager().IsSnapAtIndex(kIndex), E_FAIL);
+    EXPECT_EQ(Load(), E_FAIL);
 }
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The tests' way to run a second process: the tool's own launcher (ChildProcess), under the
+// The tests' way to run a second process: the launcher the tool uses too (ChildProcess), under the
 // names the tests use.
 
 #include <filesystem>

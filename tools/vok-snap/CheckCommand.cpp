@@ -38,37 +38,6 @@ struct CheckReport {
     int damaged = 0;
 };
 
-std::string KindOf(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a float";
-        case toml::node_type::boolean:
-            return "a boolean";
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        default:
-            return "a date or time";
-    }
-}
-
-// Why an entry that no read of the library finds holds nothing it can use, seen in the file.
-std::string Unreadable(const toml::node& node, Layout::Kind kind, const std::string& key) {
-    const bool sameKind = (kind == Layout::StringKind && node.is_string()) ||
-                          (kind == Layout::FloatKind && node.is_number()) ||
-                          (kind == Layout::IntKind && node.is_integer());
-    if (!sameKind) return key + " is " + KindOf(node) + ", not " + Layout::KindName(kind);
-    if (kind == Layout::StringKind) return key + " holds a zero byte";
-    if (kind == Layout::IntKind) return key + " is outside 32 bits";
-    return key + (node.is_integer() ? " is an integer that no float holds exactly"
-                                    : " is outside the float range");
-}
-
 SlotLine CheckSlot(VOKSettingRepository& repository, const toml::table& root, int slot) {
     Layout::SlotReport report;
     Layout::InspectSlot(repository, slot, report);
@@ -77,7 +46,8 @@ SlotLine CheckSlot(VOKSettingRepository& repository, const toml::table& root, in
     if (report.state == Layout::Damaged && report.problem == Layout::Missing) {
         const std::string key = slottext::Key(report.damagedEntry, slot);
         if (const toml::node* node = root.get(key))
-            line.problem = Unreadable(*node, Layout::GetEntry(report.damagedEntry)->kind, key);
+            line.problem =
+                slottext::Unreadable(*node, Layout::GetEntry(report.damagedEntry)->kind, key);
     }
     return line;
 }
@@ -87,7 +57,7 @@ void CheckLastId(VOKSettingRepository& repository, const toml::table& root, Chec
     if (repository.ReadSetting(Layout::kLastSnapIdKey, &value, 1) == 1) {
         report.lastId = value;
     } else if (const toml::node* node = root.get(Layout::kLastSnapIdKey)) {
-        report.lastProblem = Unreadable(*node, Layout::IntKind, Layout::kLastSnapIdKey);
+        report.lastProblem = slottext::Unreadable(*node, Layout::IntKind, Layout::kLastSnapIdKey);
         ++report.damaged;
     }
 }
@@ -112,7 +82,7 @@ void Examine(const SettingsLocation& location, const std::string& bytes, CheckRe
     toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(report.file));
     report.parses = bool(parsed);
     if (!parsed) {
-        report.problem = tomltext::ParseProblem(parsed.error());
+        report.problem = tomltext::ParseProblem(parsed.error(), bytes);
         AllSlots(report, "unknown");
         return;
     }

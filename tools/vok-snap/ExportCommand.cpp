@@ -3,6 +3,7 @@
 #include <climits>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -11,6 +12,7 @@
 #include "SlotText.h"
 #include "SnapFile.h"
 #include "TextFormat.h"
+#include "TomlText.h"
 #include "ToolError.h"
 
 namespace {
@@ -34,7 +36,7 @@ void Gather(Session& session, int slot, SnapFile& out) {
     if (report.state == Layout::Damaged) problem = "damaged, " + slottext::Problem(report, slot);
     if (report.state == Layout::Stored) {
         SnapFile::Snap snap = FromStored(slot, report.values);
-        problem = SnapFile::Problem(session.Manager(), snap);
+        problem = SnapFile::Problem(snap);
         if (problem.empty()) out.snaps.push_back(snap);
     }
     if (!problem.empty())
@@ -42,13 +44,30 @@ void Gather(Session& session, int slot, SnapFile& out) {
                            "; import would refuse it");
 }
 
+// The last snap id when one is stored and import would take it. None stored is left out without
+// a word; one that is stored but damaged (another kind, outside 32 bits, below 0) is named on
+// standard error.
 void GatherLastSnapId(Session& session, SnapFile& out) {
-    const int last = session.LastSnapId();
-    if (last >= 0)
-        out.lastSnapId = last;
-    else
-        SayOnStandardError("last snap id " + std::to_string(last) +
-                           " left out: import takes 0 to " + std::to_string(INT_MAX));
+    VOKSettingRepository& repository = session.Repository();
+    const char* key = Layout::kLastSnapIdKey;
+    int last = 0;
+    if (repository.ReadSetting(key, &last, 1) == 1) {
+        if (last >= 0)
+            out.lastSnapId = last;
+        else
+            SayOnStandardError("last snap id " + std::to_string(last) +
+                               " left out: import takes 0 to " + std::to_string(INT_MAX));
+        return;
+    }
+    // No integer read finds it: none is stored, or the file holds something else there (a string,
+    // a float, an integer outside 32 bits), which the file itself shows.
+    std::string why;
+    const std::optional<std::string> bytes =
+        files::ReadRegular(session.Location().File(), files::kMaxFileBytes, why);
+    toml::parse_result parsed = tomltext::Parse(bytes ? *bytes : std::string(), "");
+    if (const toml::node* node = parsed ? parsed.table().get(key) : nullptr)
+        SayOnStandardError("last snap id left out: damaged, " +
+                           slottext::Unreadable(*node, Layout::IntKind, key));
 }
 
 int RunExport(const CommonOptions& common, const std::string& file) {

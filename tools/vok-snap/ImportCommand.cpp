@@ -1,4 +1,5 @@
-// import: the snaps and the last snap id of a file that export wrote, saved through the library.
+// import: the snaps and the last snap id of a file that export wrote, stored through the library
+// as they were exported.
 #include <iostream>
 #include <memory>
 
@@ -7,32 +8,36 @@
 #include "FileAccess.h"
 #include "Session.h"
 #include "SnapFile.h"
-#include "SnapObjects.h"
-#include "StoredValues.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 
 namespace {
 // Refuses the whole file, before anything is written, when a snap in it cannot be saved.
-void RefuseUnsound(VOKImmersiveSnapManager& manager, const SnapFile& in, const std::string& file) {
+void RefuseUnsound(const SnapFile& in, const std::string& file) {
     for (std::size_t i = 0; i < in.snaps.size(); ++i) {
-        const std::string problem = SnapFile::Problem(manager, in.snaps[i]);
+        const std::string problem = SnapFile::Problem(in.snaps[i]);
         if (!problem.empty())
             throw BadInput(text::Path(file) + ": snap " + std::to_string(i + 1) + " (slot " +
                            std::to_string(in.snaps[i].slot) + "): " + problem);
     }
 }
 
+// The stored values of an entry as they are: no snap in between, so that every float, angles
+// included, comes back bit for bit and export, import, export give the same bytes.
+VOKImmersiveSnapLayout::Values StoredValuesOf(const SnapFile::Snap& entry) {
+    VOKImmersiveSnapLayout::Values values{
+        entry.name.c_str(), entry.comment.c_str(), {}, entry.filter};
+    for (int f = 0; f < VOKImmersiveSnapLayout::kFloatCount; ++f)
+        values.floats[f] = entry.floats[f];
+    return values;
+}
+
 void SaveAll(Session& session, const SnapFile& in) {
     VOKImmersiveSnapManager& manager = session.Manager();
     std::size_t written = 0;
     for (const SnapFile::Snap& entry : in.snaps) {
-        VOKImmersiveSnap snap;
-        stored::ToSnap(manager, entry.floats, snap);
-        FilterHandle filter = NewFilter(entry.filter);
-        VOKString name(entry.name.c_str()), comment(entry.comment.c_str());
-        const HRESULT status =
-            manager.SetSettingsImmersiveSnap(entry.slot, &snap, filter.get(), name, comment);
+        const HRESULT status = VOKImmersiveSnapLayout::WriteSlot(session.Repository(), entry.slot,
+                                                                 StoredValuesOf(entry));
         if (status < 0)
             throw LibraryFailure("importing slot " + std::to_string(entry.slot) + " failed after " +
                                      std::to_string(written) + " of " +
@@ -59,8 +64,8 @@ int RunImport(const CommonOptions& common, const std::string& file) {
     const std::string name = file == "-" ? "standard input" : file;
     const SnapFile in = SnapFile::Read(files::ReadInput(file, true), name);
     Session session(common.settingsDirectory);
-    RefuseUnsound(session.Manager(), in, name);
-    // The file is sound: now write, through the library's own saving.
+    RefuseUnsound(in, name);
+    // The file is sound: now write, through the layout's own writing of a slot.
     SaveAll(session, in);
     Report(in, session.Location().FileText());
     return kExitOk;

@@ -7,7 +7,6 @@
 #include "Session.h"
 #include "SnapObjects.h"
 #include "SoundSnap.h"
-#include "StoredValues.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "ViewerOptions.h"
@@ -31,8 +30,8 @@ void Capture(Session& session, const ViewerSettings& state, VOKImmersiveSnap& sn
             "capture failed: the projection direction lies in the screen plane; "
             "give --projection a part along --view",
             status);
-    stored::Floats floats;
-    stored::ToFloats(session.Manager(), snap, floats);
+    float floats[VOKImmersiveSnapLayout::kFloatCount];
+    VOKImmersiveSnapLayout::ToStored(snap, floats);
     const std::string problem = soundsnap::Problem(snap, floats);
     if (!problem.empty())
         throw BadInput("the viewer state given makes no snap that can be stored: " + problem);

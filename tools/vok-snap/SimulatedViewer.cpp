@@ -22,10 +22,8 @@ VOKMathVectorf AsVector(const VOKMathDirectionf& d) {
 HeadPose MakeHeadPose(const VOKMathVectorf& position, const VOKMathVectorf& hprDegrees,
                       float scale) {
     // The library's own conversion, so that the angles mean what the stored ones mean.
-    VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
-    if (!manager) throw ToolError(kExitFailure, "no memory for the snap manager");
     VOKMathDirectionf axes[3];  // x axis, up (y axis), look (the opposite of z)
-    VOKImmersiveSnapLayout::HPRToOrientation(*manager, float(text::Radians(hprDegrees.x)),
+    VOKImmersiveSnapLayout::HPRToOrientation(float(text::Radians(hprDegrees.x)),
                                              float(text::Radians(hprDegrees.y)),
                                              float(text::Radians(hprDegrees.z)), axes);
     return HeadPose{position, AsVector(axes[0]), AsVector(axes[1]), AsVector(axes[2]), scale};

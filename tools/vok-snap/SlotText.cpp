@@ -30,6 +30,39 @@ std::string Problem(const Report& report, int slot) {
     return key + " is " + Layout::ProblemName(report.problem);
 }
 
+namespace {
+std::string KindOf(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a float";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        default:
+            return "a date or time";
+    }
+}
+
+}  // namespace
+
+std::string Unreadable(const toml::node& node, Layout::Kind kind, const std::string& key) {
+    const bool sameKind = (kind == Layout::StringKind && node.is_string()) ||
+                          (kind == Layout::FloatKind && node.is_number()) ||
+                          (kind == Layout::IntKind && node.is_integer());
+    if (!sameKind) return key + " is " + KindOf(node) + ", not " + Layout::KindName(kind);
+    if (kind == Layout::StringKind) return key + " holds a zero byte";
+    if (kind == Layout::IntKind) return key + " is outside 32 bits";
+    return key + (node.is_integer() ? " is an integer that no float holds exactly"
+                                    : " is outside the float range");
+}
+
 bool IsFree(const Report& report) {
     return report.state == Layout::NeverWritten || report.state == Layout::Cleared;
 }

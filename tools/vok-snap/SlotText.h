@@ -6,6 +6,7 @@
 #include <string>
 
 #include "VOKImmersiveSnapLayout.h"
+#include "VOKToml.h"
 
 namespace slottext {
 
@@ -17,6 +18,10 @@ std::string Key(int entry, int slot);
 std::string State(const Report& report);
 // Why a damaged slot does not load; empty for any other state.
 std::string Problem(const Report& report, int slot);
+// Why an entry that no read of the library finds, but the file holds (node), is of no use to a
+// read of kind: "TypeOfFilter3 is a table, not an integer", "LastSnapId is outside 32 bits".
+std::string Unreadable(const toml::node& node, VOKImmersiveSnapLayout::Kind kind,
+                       const std::string& key);
 // True when nothing is stored there and nothing would be lost by writing there: never written,
 // or cleared by a removal.
 bool IsFree(const Report& report);

@@ -5,10 +5,10 @@
 
 #include "SnapObjects.h"
 #include "SoundSnap.h"
-#include "StoredValues.h"
 #include "TextFormat.h"
 #include "TomlText.h"
 #include "ToolError.h"
+#include "VOKStoredFloat.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -23,6 +23,8 @@ const Triple kTriples[] = {{"user_position", Layout::UserX},
                            {"screen_position", Layout::ScreenX},
                            {"screen_heading_pitch_roll", Layout::ScreenHeading}};
 const char* const kOtherKeys[] = {"slot", "name", "comment", "filter", "scale"};
+// How every export file starts; the settings file's name follows.
+const char* const kFirstLine = "# Immersive snaps exported by vok-snap from ";
 
 std::string TomlTriple(const float* floats, int first) {
     return "[" + text::TomlFloat(floats[first]) + ", " + text::TomlFloat(floats[first + 1]) + ", " +
@@ -48,17 +50,20 @@ public:
         throw BadInput(where + ": " + problem);
     }
 
+    // A number as the repository would read it from the settings file as a float: a whole
+    // number the float holds exactly, or a float within the float range.
     float Number(const toml::node& node, const std::string& what) const {
-        double value = 0;
-        if (const auto i = node.value_exact<std::int64_t>())
-            value = double(*i);
-        else if (const auto f = node.value_exact<double>())
-            value = *f;
-        else
-            Refuse(&node, what + " is not a number");
         float narrowed = 0;
-        if (!text::FloatFromDouble(value, narrowed))
-            Refuse(&node, what + " is outside the float range");
+        if (const auto whole = node.value_exact<std::int64_t>()) {
+            if (!VOKStoredFloat::FromWhole(*whole, narrowed))
+                Refuse(&node, what + ": the whole number " + std::to_string(*whole) +
+                                  " cannot be stored as a 32-bit float exactly");
+        } else if (const auto f = node.value_exact<double>()) {
+            if (!VOKStoredFloat::FromDouble(*f, narrowed))
+                Refuse(&node, what + " is outside the float range");
+        } else {
+            Refuse(&node, what + " is not a number");
+        }
         return narrowed;
     }
 
@@ -93,9 +98,9 @@ public:
         const toml::node* slot = table.get("slot");
         if (!slot) Refuse(&table, what + " has no slot");
         const auto value = slot->value_exact<std::int64_t>();
-        if (!value || *value < 1 || *value > Layout::kSlotCount)
-            Refuse(slot,
-                   what + ": slot " + (value ? std::to_string(*value) : "?") + " is outside 1..10");
+        if (!value) Refuse(slot, what + ": slot must be an integer from 1 to " + kSlots);
+        if (*value < 1 || *value > Layout::kSlotCount)
+            Refuse(slot, what + ": slot " + std::to_string(*value) + " is outside 1.." + kSlots);
         return int(*value);
     }
 
@@ -139,22 +144,23 @@ public:
     }
 
 private:
+    const std::string kSlots = std::to_string(Layout::kSlotCount);
     std::string _file;
 };
 }  // namespace
 
-std::string SnapFile::Problem(VOKImmersiveSnapManager& manager, const Snap& in) {
+std::string SnapFile::Problem(const Snap& in) {
     if (!text::StorableProblem(in.name).empty() || in.name.empty())
         return "its name cannot be stored";
     if (!text::StorableProblem(in.comment).empty()) return "its comment cannot be stored";
     VOKImmersiveSnap snap;
-    stored::ToSnap(manager, in.floats, snap);
+    Layout::ToSnap(in.floats, snap);
     return soundsnap::Problem(snap, in.floats);
 }
 
 std::string SnapFile::Text(const std::string& from) const {
     std::ostringstream out;
-    out << "# Immersive snaps exported by vok-snap from " << text::OneLine(from)
+    out << kFirstLine << text::OneLine(from)
         << "\n# Positions in model units; heading, pitch and roll in radians, as stored.\n"
         << "# Filters: " << FilterNameChoices() << ". Read back with: vok-snap import FILE\n";
     if (lastSnapId) out << "last_snap_id = " << *lastSnapId << '\n';
@@ -175,7 +181,7 @@ SnapFile SnapFile::Read(const std::string& bytes, const std::string& file) {
     toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(file));
     if (!parsed)
         throw BadInput(text::OneLine(file) +
-                       " does not parse: " + tomltext::ParseProblem(parsed.error()));
+                       " does not parse: " + tomltext::ParseProblem(parsed.error(), bytes));
     const Reader reader(file);
     SnapFile out;
     for (const auto& [key, value] : parsed.table()) {
@@ -186,5 +192,10 @@ SnapFile SnapFile::Read(const std::string& bytes, const std::string& file) {
         else
             reader.Refuse(&value, "unknown key '" + text::OneLine(std::string(key.str())) + "'");
     }
+    // Empty input, or a file of comments only, is an export only when it starts as export
+    // writes every file (a settings directory with nothing stored gives such a file).
+    if (!out.lastSnapId && out.snaps.empty() && bytes.rfind(kFirstLine, 0) != 0)
+        throw BadInput(text::OneLine(file) +
+                       " is not an export file: it holds no [[snap]] and no last_snap_id");
     return out;
 }

@@ -22,7 +22,6 @@
 
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveSnapLayout.h"
-#include "VOKImmersiveSnapManager.h"
 
 class SnapFile {
 public:
@@ -39,13 +38,16 @@ public:
 
     // Why import refuses to save snap: its text is not storable or it makes no sound snap (the
     // rule of save, see SoundSnap.h); empty when it saves it.
-    static std::string Problem(VOKImmersiveSnapManager& manager, const Snap& snap);
+    static std::string Problem(const Snap& snap);
 
     // The whole file, with a comment naming the settings file it came from.
     std::string Text(const std::string& from) const;
     // Reads and checks a whole file (UTF-8 TOML) read from `file`, before anything is done with
-    // it: it parses, no key is unknown, every slot is within 1..10 and named once, names are
-    // not empty, text is storable, filters are known, vectors are three numbers, every number
-    // is a float. Throws a bad-input ToolError "file:line: problem" at the first fault.
+    // it: it parses, it is an export file (it holds a snap or a last snap id, or starts with
+    // the comment export writes first), no key is unknown, every slot is an integer within
+    // 1..10 and named once, names are not empty, text is storable, filters are known, vectors
+    // are three numbers, every number is one the stored float takes as the repository reads it
+    // (a whole number exactly). Throws a bad-input ToolError "file:line: problem" at the first
+    // fault.
     static SnapFile Read(const std::string& bytes, const std::string& file);
 };

@@ -1,47 +1,28 @@
 #include "SnapObjects.h"
 
 #include "ToolError.h"
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 
 namespace {
-const char* const kNames[] = {"screen-in-model", "viewpoint", "point-of-interest"};
+using Factory = VOKImmersiveRestoreFilterFactory;
 }
 
 std::string FilterName(int type) {
-    if (type >= 0 && type <= 2) return kNames[type];
+    if (const char* name = Factory::Name(type)) return name;
     return "type " + std::to_string(type);
 }
 
 bool FilterTypeFromName(const std::string& name, VOKImmersiveRestoreFilterType& type) {
-    for (int i = 0; i <= 2; ++i) {
-        if (name == kNames[i]) {
-            type = static_cast<VOKImmersiveRestoreFilterType>(i);
-            return true;
-        }
-    }
-    return false;
+    return Factory::TypeFromName(name.c_str(), type);
 }
 
 std::string FilterNameChoices() {
-    return std::string(kNames[0]) + ", " + kNames[1] + " or " + kNames[2];
+    return FilterName(ScreenInModelFilter) + ", " + FilterName(ViewpointFilter) + " or " +
+           FilterName(PointOfInterestFilter);
 }
 
 FilterHandle NewFilter(VOKImmersiveRestoreFilterType type) {
-    VOKImmersiveRestoreFilter* filter = nullptr;
-    switch (type) {
-        case ScreenInModelFilter:
-            filter = new VOKImmersiveScreenInModelRestoreFilter();
-            break;
-        case ViewpointFilter:
-            filter = new VOKImmersiveViewpointRestoreFilter();
-            break;
-        case PointOfInterestFilter:
-            filter = new VOKImmersivePointOfInterestRestoreFilter();
-            break;
-    }
-    // The class-level allocation answers null instead of throwing.
+    VOKImmersiveRestoreFilter* filter = Factory::NewFilter(type);
     if (!filter) throw ToolError(kExitFailure, "no memory for a restore filter");
     return FilterHandle(filter);
 }

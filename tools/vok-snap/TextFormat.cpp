@@ -1,10 +1,13 @@
 #include "TextFormat.h"
 
-#include <cfloat>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "VOKStorableText.h"
+#include "VOKStoredFloat.h"
 
 namespace text {
 
@@ -12,21 +15,6 @@ std::string ShortestFloat(float value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-bool FloatFromDouble(double value, float& out) {
-    if (!std::isfinite(value)) {
-        out = static_cast<float>(value);
-        return true;
-    }
-    // Half a unit in the last place beyond the largest float still rounds down to it.
-    const double limit = double(FLT_MAX) + std::ldexp(1.0, 103);
-    if (!(std::fabs(value) < limit)) return false;
-    if (std::fabs(value) > FLT_MAX)
-        out = value > 0 ? FLT_MAX : -FLT_MAX;
-    else
-        out = static_cast<float>(value);
-    return true;
 }
 
 std::string TomlFloat(float value) {
@@ -37,7 +25,7 @@ std::string TomlFloat(float value) {
     // A reader parses the literal as a double and narrows it: make sure that lands on the
     // same float, else give the double's exact shortest text, which always does.
     float back = 0;
-    if (!FloatFromDouble(std::strtod(literal.c_str(), nullptr), back) || back != value) {
+    if (!VOKStoredFloat::FromDouble(std::strtod(literal.c_str(), nullptr), back) || back != value) {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value));
         literal.assign(buffer, result.ptr);
@@ -186,20 +174,12 @@ std::string Path(const std::string& text) {
     return Shown(text, -1);
 }
 
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t point = 0;
-        const std::size_t length = DecodeUtf8(text, i, point);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 std::string StorableProblem(const std::string& text) {
-    if (!IsUtf8(text)) return "is not UTF-8 text";
-    if (text.find('\0') != std::string::npos) return "holds a zero byte";
-    return {};
+    if (VOKStorableText::IsStorable(text)) return {};
+    std::string withoutZeros = text;
+    withoutZeros.erase(std::remove(withoutZeros.begin(), withoutZeros.end(), '\0'),
+                       withoutZeros.end());
+    return VOKStorableText::IsStorable(withoutZeros) ? "holds a zero byte" : "is not UTF-8 text";
 }
 
 }  // namespace text

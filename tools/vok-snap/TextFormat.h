@@ -13,10 +13,6 @@ std::string ShortestFloat(float value);
 // A TOML float literal that reads back (as a double, then narrowed) as exactly this float:
 // the shortest text, given a ".0" when it would otherwise read as an integer.
 std::string TomlFloat(float value);
-// True when value, narrowed to a float with rounding to nearest, is a finite float, which is then
-// in out; false for a value that rounds beyond the largest float (infinities and NaN are given
-// as they are). A number read from text as a double lands where the text's nearest float is.
-bool FloatFromDouble(double value, float& out);
 // value with a fixed number of decimals.
 std::string Fixed(double value, int decimals);
 // Three components, each right-aligned in width characters with the given decimals.
@@ -52,10 +48,8 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& point);
 // True for the noncharacters: U+FDD0 to U+FDEF and the last two code points of every plane
 // (U+FFFE, U+FFFF, U+1FFFE, ..., U+10FFFF).
 bool IsNoncharacter(char32_t point);
-// True for well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(const std::string& text);
 // Why text cannot be stored as a name or comment ("is not UTF-8 text", "holds a zero byte");
-// empty when it can.
+// empty when it can: the repository's rule, VOKStorableText.
 std::string StorableProblem(const std::string& text);
 
 }  // namespace text

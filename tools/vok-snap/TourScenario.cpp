@@ -122,7 +122,7 @@ std::optional<Report> ReadReport(const std::string& file, std::string& why) {
     if (!bytes) return std::nullopt;
     toml::parse_result parsed = tomltext::Parse(*bytes, std::string_view(file));
     if (!parsed) {
-        why = tomltext::ParseProblem(parsed.error());
+        why = tomltext::ParseProblem(parsed.error(), *bytes);
         return std::nullopt;
     }
     const toml::table& root = parsed.table();

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKSettingRepository.h"
 
 namespace {
@@ -35,21 +33,12 @@ int SnapSlots::SlotCount() {
 }
 
 std::string SnapSlots::FilterName(int type) {
-    static const char* const kNames[] = {"screen-in-model", "viewpoint", "point-of-interest"};
-    if (type >= 0 && type <= 2) return kNames[type];
+    if (const char* name = VOKImmersiveRestoreFilterFactory::Name(type)) return name;
     return "type " + std::to_string(type);
 }
 
 VOKImmersiveRestoreFilter* SnapSlots::NewFilter(VOKImmersiveRestoreFilterType type) {
-    switch (type) {
-        case ScreenInModelFilter:
-            return new VOKImmersiveScreenInModelRestoreFilter();
-        case ViewpointFilter:
-            return new VOKImmersiveViewpointRestoreFilter();
-        case PointOfInterestFilter:
-            return new VOKImmersivePointOfInterestRestoreFilter();
-    }
-    return nullptr;
+    return VOKImmersiveRestoreFilterFactory::NewFilter(type);
 }
 
 HRESULT SnapSlots::Save(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,

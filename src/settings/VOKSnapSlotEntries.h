@@ -1,31 +1,23 @@
 #pragma once
-// The manager's reads and writes of a slot's sixteen entries, in the order and with the keys and
-// kinds of VOKImmersiveSnapLayout's table, and the one way every settings operation opens the
-// repository.
+// The reads and writes of a slot's sixteen entries, in the order and with the keys and kinds of
+// VOKImmersiveSnapLayout's table, the cleared values that table gives, and the one way every
+// settings operation opens the repository.
 
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKSettingRepository.h"
-#include "VOKString.h"
 
-class VOKSnapSettingsLayout {
+class VOKSnapSlotEntries {
 public:
-    static constexpr int kEntryCount = VOKImmersiveSnapLayout::kEntryCount;
-    static constexpr int kFloatCount = VOKImmersiveSnapLayout::kFloatCount;
-    static constexpr const char* kLastSnapIdKey = VOKImmersiveSnapLayout::kLastSnapIdKey;
-
-    // The values of one index, in entry order: name and comment (the caller's strings), the
-    // thirteen floats in the order of VOKImmersiveSnapLayout::Float, and the filter type.
-    struct Values {
-        VOKString* name;
-        VOKString* comment;
-        float floats[kFloatCount];
-        int filterType;
-    };
+    using Values = VOKImmersiveSnapLayout::Values;
 
     // Opens the repository as every settings operation does; null when it is unavailable.
     static VOKSettingRepository* OpenRepository();
+    // Values to the cleared values of the layout's table (the text of each entry's `cleared`).
+    static void Clear(Values& values);
     // Writes all sixteen entries in order, whatever each returns, and adds their results.
     static long WriteEntries(VOKSettingRepository& repository, int index, Values& values);
+    // One write of one entry from its place in values; the repository's result.
+    static long WriteEntry(VOKSettingRepository& repository, int entry, int index, Values& values);
     // Reads all sixteen entries in order, whatever each returns, and adds their results; an
     // empty name, once read, takes 1 off the sum.
     static long ReadEntries(VOKSettingRepository& repository, int index, Values& values);
