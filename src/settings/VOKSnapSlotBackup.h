@@ -14,7 +14,9 @@ public:
     // fails after it: neither the file nor the open repository, whose pending writes a later save
     // makes persistent, then holds a mixture. The slot holds again what it held, or, where an
     // entry held nothing and cannot be removed, its cleared value with an empty name, so that a
-    // slot that held no snap still holds none.
+    // slot that held no snap still holds none. A put-back write is checked: where one fails and the
+    // entry no longer reads as before, the name is emptied (no snap rather than a mixture), and
+    // when even that fails nothing is saved.
     static bool WriteSlotAndSave(VOKSettingRepository& repository, int index,
                                  VOKSnapSlotEntries::Values& values);
 };
