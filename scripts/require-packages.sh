@@ -21,7 +21,8 @@ vok_require_packages() {
 }
 
 VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev nlohmann-json3-dev)
-# vok-view: OpenSceneGraph, and Xvfb with Mesa's software GL for its headless proof.
-VOK_VIEW_PACKAGES=(libopenscenegraph-dev xvfb xauth libgl1-mesa-dri)
+# vok-view: OpenSceneGraph, Eigen for its room geometry, WenQuanYi Zen Hei for text in every
+# script of snap names, and Xvfb with Mesa's software GL for its headless proof.
+VOK_VIEW_PACKAGES=(libopenscenegraph-dev libeigen3-dev fonts-wqy-zenhei xvfb xauth libgl1-mesa-dri)
 VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[@]}")
 VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386)

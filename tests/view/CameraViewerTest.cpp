@@ -1,9 +1,10 @@
-// The viewer over an osg::Camera: the camera shows the physical screen from the tracked head,
-// navigation keeps the head where it stands, and the library's capture and restore move the
-// real camera back.
+// The viewer over a display room: the viewpoint describes the main screen seen from the tracked
+// head, the tracked head has its own orientation, head updates never move the room, and each
+// restore filter puts the room where its own geometry says, after the head has moved and turned.
 #include <gtest/gtest.h>
 
-#include <osg/Camera>
+#include <Eigen/Geometry>
+#include <random>
 
 #include "CameraViewer.h"
 #include "SnapSlots.h"
@@ -12,133 +13,148 @@
 
 namespace {
 
-using viewtest::Distance;
-using viewtest::OnImage;
+using Eigen::Matrix3d;
+using Eigen::Vector3d;
+using viewtest::Corners;
+using viewtest::Farthest;
+using viewtest::In;
+using viewtest::kDegree;
+using viewtest::Tracked;
+using viewtest::TrackedHead;
+using viewtest::Turned;
 
-VOKMathVectorf Vec(const osg::Vec3f& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
-CameraViewer::Placement Start() {
-    CameraViewer::Placement start;
-    start.headInRoom = osg::Vec3f(0.35f, 0.15f, 1.7f);
+CameraViewer::Placement Start(const Room& room) {
+    CameraViewer::Placement start = CameraViewer::Placement::For(room);
+    start.head = Turned(room.StartHead(), 10 * kDegree, -5 * kDegree);
+    start.screenCentreInModel = {1, -2, 1.5};
+    start.heading = 0.3;
     return start;
-}
-
-// The screen's corners in the model, as the viewer stands now.
-std::vector<osg::Vec3d> ScreenCorners(CameraViewer& viewer) {
-    const VOKMathPointf c = viewer.ScreenCentreInModel();
-    const VOKMathVectorf r = viewer.Viewpoint().GetViewRightDirection();
-    const VOKMathVectorf u = viewer.Viewpoint().GetViewUpDirection();
-    const float w = viewer.ScreenSize().x() * viewer.Scale() / 2;
-    const float h = viewer.ScreenSize().y() * viewer.Scale() / 2;
-    std::vector<osg::Vec3d> corners;
-    for (float across : {-1.0f, 1.0f})
-        for (float along : {-1.0f, 1.0f}) {
-            const VOKMathPointf p = c + (across * w) * r + (along * h) * u;
-            corners.emplace_back(p.x, p.y, p.z);
-        }
-    return corners;
-}
-
-::testing::AssertionResult FillsTheImage(const osg::Camera& camera,
-                                         const std::vector<osg::Vec3d>& corners) {
-    const double expected[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const osg::Vec2d at = OnImage(camera, corners[i]);
-        if (std::abs(at.x() - expected[i][0]) > 1e-4 || std::abs(at.y() - expected[i][1]) > 1e-4)
-            return ::testing::AssertionFailure()
-                   << "corner " << i << " lands at " << at.x() << ", " << at.y();
-    }
-    return ::testing::AssertionSuccess();
 }
 
 class CameraViewerTest : public viewtest::ViewFixture {
 protected:
-    osg::ref_ptr<osg::Camera> camera = new osg::Camera;
-    CameraViewer viewer{camera.get(), Start()};
+    Room room = Room::BuiltIn("cave");
+    CameraViewer viewer{room, Start(room)};
 };
 
-TEST_F(CameraViewerTest, TheCameraShowsThePhysicalScreenFromTheHead) {
-    EXPECT_TRUE(FillsTheImage(*camera, ScreenCorners(viewer)));
-    const VOKMathPointf eye = viewer.Viewpoint().GetEyePosition();
-    EXPECT_TRUE(voktest::Near(eye, VOKMathPointf(0.35f, -1.7f, 1.35f)));
-    EXPECT_FLOAT_EQ(viewer.Viewpoint().GetFocusDistance(), 1.7f);
+TEST_F(CameraViewerTest, TheViewpointDescribesTheMainScreenAndTheHeadHasItsOwnAxes) {
+    VOK3DViewpoint& v = viewer.Viewpoint();
+    const Room::Screen& main = room.MainScreen();
+    const RoomPose& pose = viewer.Pose();
+    EXPECT_LT((In(v.GetEyePosition()) - pose.Point(room.StartHead())).norm(), 1e-5);
+    EXPECT_LT((In(v.GetViewDirection()) + pose.Direction(main.Normal())).norm(), 1e-6);
+    EXPECT_LT((In(v.GetViewUpDirection()) - pose.Direction(main.Up())).norm(), 1e-6);
+    EXPECT_NEAR(v.GetFocusDistance(), (room.StartHead() - main.Centre()).dot(main.Normal()), 1e-5);
+    const Vector3d centre =
+        In(v.GetEyePosition()) +
+        (v.GetFocusDistance() / (In(v.GetProjectionDirection()).dot(In(v.GetViewDirection())))) *
+            In(v.GetProjectionDirection());
+    EXPECT_LT((centre - Vector3d(1, -2, 1.5)).norm(), 1e-5);
 
-    // The tracked head is at the eye, facing the screen, at the viewer's scale.
-    VOK4x4Matrix head;
-    float scale = 0;
-    ASSERT_EQ(GetTrackingHeadMatrixInModel(&viewer, head, scale), S_OK);
-    VOKMathVectorf position;
-    head.GetTranslation(position);
-    EXPECT_TRUE(voktest::Near(position, eye));
-    EXPECT_FLOAT_EQ(scale, 1.0f);
+    // The tracked head: turned 10 degrees left and 5 down, not the screen's axes.
+    const TrackedHead head = Tracked(viewer);
+    const Matrix3d expected =
+        pose.rotation * HeadPose::FromYawPitchRoll(10 * kDegree, -5 * kDegree, 0);
+    EXPECT_LT((head.axes - expected).norm(), 1e-6);
+    EXPECT_GT((head.axes.col(2) - pose.Direction(main.Normal())).norm(), 0.1);
+    EXPECT_FLOAT_EQ(head.scale, 1.0f);
 }
 
-TEST_F(CameraViewerTest, MovingTheHeadKeepsTheScreenWhereItStands) {
-    const std::vector<osg::Vec3d> corners = ScreenCorners(viewer);
-    viewer.MoveHead({-0.5f, 0.2f, -0.6f});
-    EXPECT_TRUE(voktest::Near(Vec(viewer.HeadInRoom()), VOKMathVectorf(-0.15f, 0.35f, 1.1f)));
-    EXPECT_TRUE(FillsTheImage(*camera, corners));
-    // Not through the screen: the head stays in front of it.
-    viewer.MoveHead({0, 0, -5});
-    EXPECT_FLOAT_EQ(viewer.HeadInRoom().z(), CameraViewer::kNearestHead);
-    EXPECT_TRUE(FillsTheImage(*camera, corners));
+TEST_F(CameraViewerTest, HeadUpdatesNeverMoveTheRoom) {
+    // An hour of a jittering tracker at 90 Hz, shortened: the room stays exactly where it was.
+    viewer.TurnModel(0.4);
+    viewer.ScaleModel(1.7);
+    const RoomPose pose = viewer.Pose();
+    const std::vector<Vector3d> corners = Corners(viewer);
+    std::mt19937 random(7);
+    std::normal_distribution<double> jitter(0, 0.002);
+    for (int i = 0; i < 20000; ++i)
+        viewer.SetHead(
+            Turned(room.StartHead() + Vector3d(jitter(random), jitter(random), jitter(random)),
+                   jitter(random), jitter(random)));
+    EXPECT_EQ(viewer.Pose().rotation, pose.rotation);
+    EXPECT_EQ(viewer.Pose().translation, pose.translation);
+    EXPECT_EQ(viewer.Pose().scale, pose.scale);
+    EXPECT_EQ(Farthest(Corners(viewer), corners), 0.0);
 }
 
-TEST_F(CameraViewerTest, NavigationMovesTheModelAndKeepsTheHead) {
-    const osg::Vec3f head = viewer.HeadInRoom();
-    const osg::Matrixd before = camera->getViewMatrix();
-    viewer.TurnModel(0.5f);
-    viewer.MoveModel({1, 0.2f, 2});
+TEST_F(CameraViewerTest, StereoEyesSitAlongTheHeadsOwnXAxisAtTheScale) {
+    viewer.ScaleModel(0.5);  // two model units per metre
+    viewer.TurnHead(30 * kDegree, 0);
+    const TrackedHead head = Tracked(viewer);
+    const std::vector<ScreenView> views = viewer.Views(true, osg::BoundingSphere({0, 0, 0}, 50));
+    ASSERT_EQ(views.size(), 2 * room.Screens().size());
+    const Vector3d half = 0.5 * CameraViewer::kInterocular * 2.0 * head.axes.col(0);
+    EXPECT_EQ(views.front().eye, ScreenView::Eye::Left);
+    EXPECT_LT((views.front().eyeInModel - (head.position - half)).norm(), 1e-5);
+    EXPECT_EQ(views.back().eye, ScreenView::Eye::Right);
+    EXPECT_LT((views.back().eyeInModel - (head.position + half)).norm(), 1e-5);
+}
+
+TEST_F(CameraViewerTest, NearAndFarComeFromTheSceneNotFromTheHead) {
+    const osg::BoundingSphere scene({0, 20, 0}, 60);
+    const ScreenView before = viewer.Views(false, scene).front();
+    viewer.MoveHead({0, 0, -0.05});  // 5 cm nearer the main screen
+    const ScreenView after = viewer.Views(false, scene).front();
+    // The whole scene stays inside: far reaches past the bound's far side from the eye.
+    const Vector3d centre(0, 20, 0);
+    EXPECT_GE(after.projection.farPlane, (after.eyeInModel - centre).norm() + 60);
+    EXPECT_NEAR(after.projection.farPlane, before.projection.farPlane, 0.06);
+    EXPECT_NEAR(after.projection.nearPlane * 4096, after.projection.farPlane, 1e-9);
+}
+
+TEST_F(CameraViewerTest, NavigationMovesTheRoomAndKeepsTheHead) {
+    const HeadPose head = viewer.Head();
+    const std::vector<Vector3d> corners = Corners(viewer);
+    viewer.TurnModel(0.5);
+    viewer.MoveModel({1, 0.2, 2});
     viewer.ScaleModel(2);
-    EXPECT_EQ(viewer.HeadInRoom(), head);
-    EXPECT_FLOAT_EQ(viewer.Scale(), 0.5f);
-    EXPECT_FLOAT_EQ(viewer.Viewpoint().GetFocusDistance(), 0.5f * head.z());
-    EXPECT_GT(Distance(camera->getViewMatrix(), before), 0.1);
-    EXPECT_TRUE(FillsTheImage(*camera, ScreenCorners(viewer)));
-
-    // A model turned left: the screen's normal turned right in the model.
-    const VOKMathDirectionf view = viewer.Viewpoint().GetViewDirection();
-    EXPECT_NEAR(view.x, std::sin(0.5), 1e-6);
-    EXPECT_NEAR(view.y, std::cos(0.5), 1e-6);
+    EXPECT_EQ(viewer.Head().position, head.position);
+    EXPECT_EQ(viewer.Head().orientation, head.orientation);
+    EXPECT_DOUBLE_EQ(viewer.Scale(), 0.5);
+    EXPECT_GT(Farthest(Corners(viewer), corners), 0.5);
 }
 
-TEST_F(CameraViewerTest, ARestoreTheLibraryMakesIsFollowedByTheScale) {
-    // As the library's restore leaves it: the same head, the focus distance of another scale.
-    viewer.Viewpoint().SetFocusDistance(3 * viewer.HeadInRoom().z());
-    viewer.FollowViewpoint();
-    EXPECT_FLOAT_EQ(viewer.Scale(), 3);
-    EXPECT_FLOAT_EQ(viewer.Viewpoint().ScreenSizeInModel().x(), 2.4f * 3);
-    EXPECT_FLOAT_EQ(viewer.Viewpoint().ScreenSizeInModel().y(), 1.5f * 3);
-    VOK4x4Matrix head;
-    float scale = 0;
-    ASSERT_EQ(GetTrackingHeadMatrixInModel(&viewer, head, scale), S_OK);
-    EXPECT_FLOAT_EQ(scale, 3);
-}
-
+// Each filter after the head has moved AND turned and the room has moved: the room goes where
+// that filter's own geometry puts it, computed here from what capture saw (the screens'
+// corners, the eye and the head's axes in the model) and the present head in the room.
 class RestoreIntoTheCamera : public viewtest::ViewFixture,
                              public ::testing::WithParamInterface<VOKImmersiveRestoreFilterType> {};
 
-TEST_P(RestoreIntoTheCamera, PutsTheCapturedCameraBackAfterNavigating) {
-    osg::ref_ptr<osg::Camera> camera = new osg::Camera;
-    CameraViewer viewer(camera.get(), Start());
-    const osg::Matrixd view = camera->getViewMatrix();
-    const osg::Matrixd projection = camera->getProjectionMatrix();
+TEST_P(RestoreIntoTheCamera, PutsTheRoomWhereTheFilterSaysAfterTheHeadMovedAndTurned) {
+    const Room room = Room::BuiltIn("cave");
+    CameraViewer viewer(room, Start(room));
+    const std::vector<Vector3d> capturedCorners = Corners(viewer);
+    const TrackedHead capturedHead = Tracked(viewer);
     SnapSlots slots(Directory());
     ASSERT_EQ(slots.Save(2, viewer, ScreenInModelFilter, "first", ""), S_OK) << slots.Problem();
 
-    viewer.TurnModel(0.7f);
-    viewer.MoveModel({0.8f, 0, 1.5f});
-    viewer.ScaleModel(1.25f);
-    ASSERT_GT(Distance(camera->getViewMatrix(), view), 0.1);
+    const HeadPose moved =
+        Turned(room.StartHead() + Vector3d(0.25, -0.1, 0.2), 25 * kDegree, 12 * kDegree);
+    viewer.SetHead(moved);
+    viewer.TurnModel(0.7);
+    viewer.MoveModel({0.8, 0, 1.5});
+    viewer.ScaleModel(1.25);
+    const std::vector<Vector3d> movedCorners = Corners(viewer);
 
     slots.Reopen();  // a new manager loads the snap
     ASSERT_EQ(slots.Restore(2, viewer, GetParam()), S_OK) << slots.Problem();
-    EXPECT_LT(Distance(camera->getViewMatrix(), view), 2e-5);
-    EXPECT_LT(Distance(camera->getProjectionMatrix(), projection), 2e-5);
-    EXPECT_NEAR(viewer.Scale(), 1.0f, 1e-6);
-    EXPECT_EQ(viewer.HeadInRoom(), Start().headInRoom);
+    EXPECT_EQ(viewer.Head().position, moved.position);  // the head stays where it stands
+    EXPECT_NEAR(viewer.Scale(), 1.0, 1e-5);
+
+    const std::vector<Vector3d> expected =
+        viewtest::ExpectedCorners(GetParam(), room, capturedCorners, capturedHead, moved);
+    EXPECT_LT(Farthest(Corners(viewer), expected), 2e-4);
+    EXPECT_GT(Farthest(movedCorners, expected), 0.5);
+    const TrackedHead head = Tracked(viewer);
+    if (GetParam() != ScreenInModelFilter) {
+        EXPECT_LT((head.position - capturedHead.position).norm(), 2e-4);
+    }
+    if (GetParam() == PointOfInterestFilter) {
+        EXPECT_LT((head.axes - capturedHead.axes).norm(), 2e-5);
+    } else {
+        EXPECT_GT((head.axes - capturedHead.axes).norm(), 0.1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFilter, RestoreIntoTheCamera,
@@ -150,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(EachFilter, RestoreIntoTheCamera,
                              return name;
                          });
 
-TEST_F(CameraViewerTest, AFailedRestoreLeavesTheCameraAsItWas) {
+TEST_F(CameraViewerTest, AFailedRestoreLeavesTheRoomAsItWas) {
     SnapSlots slots(Directory());
-    const osg::Matrixd view = camera->getViewMatrix();
+    const std::vector<Vector3d> corners = Corners(viewer);
     EXPECT_EQ(slots.Restore(5, viewer, ViewpointFilter), E_FAIL);
     EXPECT_EQ(slots.Problem(), "slot 5 holds no snap");
-    EXPECT_EQ(camera->getViewMatrix(), view);
+    EXPECT_EQ(Farthest(Corners(viewer), corners), 0.0);
 }
 
 }  // namespace

@@ -55,8 +55,11 @@ TEST_F(CommandLineTest, BadInputGetsOneLineAndExitTwo) {
     };
     const Case cases[] = {
         {"an unknown option", "--frobnicate", "--frobnicate"},
-        {"a screen of no width", "--screen 0x1.5 --proof " + out, "--screen takes WIDTHxHEIGHT"},
-        {"a screen that is not two numbers", "--screen wide --proof " + out, "--screen takes"},
+        {"a room that is not there", "--room dome", "cannot read room file dome"},
+        {"a room file that is not a room", "--room " + file, "room "},
+        {"an unknown stereo mode", "--stereo wobble", "--stereo takes mono, anaglyph"},
+        {"a tracker that is not udp", "--tracker tcp:4242", "--tracker takes udp:PORT"},
+        {"a tracker port out of range", "--tracker udp:70000", "--tracker takes udp:PORT"},
         {"an output path that is a file", "--proof " + file, "is not a directory"},
         {"a settings path that is a file", "--proof " + out + " --settings-dir " + file,
          "is not a directory"},
@@ -91,7 +94,9 @@ TEST_F(CommandLineTest, VersionAndHelp) {
     EXPECT_EQ(version.output.rfind("vok-view ", 0), 0u) << version.output;
     const Outcome help = VokView("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--proof"), std::string::npos) << help.output;
+    for (const char* names : {"--proof", "--seed", "--room", "--stereo", "--tracker", "J L, I K",
+                              "restore the slot under the chosen filter"})
+        EXPECT_NE(help.output.find(names), std::string::npos) << names << "\n" << help.output;
 }
 
 }  // namespace

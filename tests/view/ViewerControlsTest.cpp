@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <osg/Camera>
+#include <fstream>
 #include <osgGA/GUIActionAdapter>
 #include <osgGA/GUIEventAdapter>
+#include <sstream>
 #include <string>
 
 #include "CameraViewer.h"
@@ -15,7 +16,9 @@
 namespace {
 
 using Event = osgGA::GUIEventAdapter;
-using viewtest::Distance;
+using Eigen::Vector3d;
+using viewtest::Corners;
+using viewtest::Farthest;
 
 struct NoWindow : osgGA::GUIActionAdapter {
     int redraws = 0;
@@ -24,9 +27,14 @@ struct NoWindow : osgGA::GUIActionAdapter {
     void requestWarpPointer(float, float) override {}
 };
 
+const Room& Desk() {
+    static const Room desk = Room::BuiltIn("desk");
+    return desk;
+}
+
 CameraViewer::Placement Start() {
-    CameraViewer::Placement start;
-    start.headInRoom = osg::Vec3f(0.2f, 0.1f, 1.6f);
+    CameraViewer::Placement start = CameraViewer::Placement::For(Desk());
+    start.head = viewtest::Turned(Vector3d(0.1, 1.25, 0.6), 5 * viewtest::kDegree, 0);
     return start;
 }
 
@@ -74,8 +82,14 @@ protected:
         return Status().find(text) != std::string::npos;
     }
 
-    osg::ref_ptr<osg::Camera> camera = new osg::Camera;
-    CameraViewer viewer{camera.get(), Start()};
+    std::string SettingsBytes() const {
+        std::ifstream in(dir / "ImmersiveSnap.toml", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    CameraViewer viewer{Desk(), Start()};
     std::unique_ptr<SnapSlots> slots;
     osg::ref_ptr<ViewerControls> controls;
     NoWindow window;
@@ -98,27 +112,41 @@ TEST_F(ViewerControlsTest, DigitsChooseTheSlotAndFCyclesTheFilter) {
 }
 
 TEST_F(ViewerControlsTest, CCapturesToTheSlotAndRRestoresItUnderTheChosenFilter) {
-    const osg::Matrixd view = camera->getViewMatrix();
-    const osg::Matrixd projection = camera->getProjectionMatrix();
+    const std::vector<Vector3d> captured = Corners(viewer);
+    const viewtest::TrackedHead capturedHead = viewtest::Tracked(viewer);
     Press("3c");
+    // Captured at once, stored only when the window is idle.
+    EXPECT_TRUE(StatusSays("captured; saving")) << Status();
+    EXPECT_TRUE(controls->HasIdleWork());
+    EXPECT_TRUE(StatusSays("slot 3: (empty)")) << Status();
+    controls->RunIdleWork();
     EXPECT_TRUE(StatusSays("slot 3: \"View 3\"")) << Status();
     EXPECT_TRUE(StatusSays("captured and saved")) << Status();
 
+    // The model navigated, the head moved and turned by keys.
     Press("wwaa+q");
     Press(Event::KEY_Left);
-    ASSERT_GT(Distance(camera->getViewMatrix(), view), 0.1);
-    // The head moved too: screen-in-model keeps the head where it now stands, so the head goes
-    // back first.
-    Press(Event::KEY_Right);
-    Press("r");
-    EXPECT_TRUE(StatusSays("restored")) << Status();
-    EXPECT_LT(Distance(camera->getViewMatrix(), view), 2e-5);
-    EXPECT_LT(Distance(camera->getProjectionMatrix(), projection), 2e-5);
+    Press(Event::KEY_Page_Down);
+    Press("jjjiik");
+    const RoomPose movedPose = viewer.Pose();
+    const HeadPose movedHead = viewer.Head();
+    ASSERT_GT((movedHead.orientation - Start().head.orientation).norm(), 0.1);
+    const std::string stored = SettingsBytes();
 
-    Press("ffdd");  // point of interest, after turning away
-    Press("r");
-    EXPECT_TRUE(StatusSays("filter: point-of-interest")) << Status();
-    EXPECT_LT(Distance(camera->getViewMatrix(), view), 2e-5);
+    for (VOKImmersiveRestoreFilterType filter :
+         {ScreenInModelFilter, ViewpointFilter, PointOfInterestFilter}) {
+        SCOPED_TRACE(SnapSlots::FilterName(filter));
+        ASSERT_EQ(controls->Filter(), filter);
+        viewer.SetRoomPose(movedPose);
+        viewer.SetHead(movedHead);
+        Press("r");
+        EXPECT_TRUE(StatusSays("restored")) << Status();
+        const std::vector<Vector3d> expected =
+            viewtest::ExpectedCorners(filter, Desk(), captured, capturedHead, movedHead);
+        EXPECT_LT(Farthest(Corners(viewer), expected), 1e-4);
+        Press("f");
+    }
+    EXPECT_EQ(SettingsBytes(), stored);  // a restore writes nothing
 }
 
 TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
@@ -134,6 +162,7 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
     Press(Event::KEY_Up);
     const VOKMathPointf second = viewer.Viewpoint().GetEyePosition();
     Press("cc");
+    controls->RunIdleWork();
     EXPECT_TRUE(StatusSays("captured and saved")) << Status();
     Press(Event::KEY_Down);
     Press("r");
@@ -141,46 +170,59 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
 }
 
 TEST_F(ViewerControlsTest, RestoringAnEmptySlotSaysSoAndLeavesTheView) {
-    const osg::Matrixd view = camera->getViewMatrix();
+    const std::vector<Vector3d> corners = Corners(viewer);
     Press("5r");
     EXPECT_TRUE(StatusSays("slot 5: (empty)")) << Status();
     EXPECT_TRUE(StatusSays("slot 5 holds no snap")) << Status();
-    EXPECT_EQ(camera->getViewMatrix(), view);
+    EXPECT_EQ(Farthest(Corners(viewer), corners), 0.0);
 }
 
-TEST_F(ViewerControlsTest, KeysMoveTheHeadInFrontOfTheScreenAndHomeGoesBack) {
-    const osg::Matrixd view = camera->getViewMatrix();
-    const float step = ViewerControls::kHeadStep;
+TEST_F(ViewerControlsTest, KeysMoveAndTurnTheHeadAndHomeGoesBack) {
+    const std::vector<Vector3d> corners = Corners(viewer);
+    const double step = ViewerControls::kHeadStep;
     Press(Event::KEY_Left);
     Press(Event::KEY_Up);
     Press(Event::KEY_Up);
     Press(Event::KEY_Page_Up);
-    const osg::Vec3f head = viewer.HeadInRoom();
-    EXPECT_NEAR(head.x(), 0.2f - step, 1e-6);
-    EXPECT_NEAR(head.y(), 0.1f + 2 * step, 1e-6);
-    EXPECT_NEAR(head.z(), 1.6f - step, 1e-6);
-    EXPECT_TRUE(StatusSays("head 0.15 0.20 1.55")) << Status();
+    const Vector3d expected = Start().head.position + Vector3d(-step, 2 * step, -step);
+    EXPECT_LT((viewer.Head().position - expected).norm(), 1e-12);
+    EXPECT_TRUE(StatusSays("head 0.05 1.35 0.55")) << Status();
+    EXPECT_EQ(Farthest(Corners(viewer), corners), 0.0);  // the room stays
+
+    // J turns left about the vertical, I looks up; the head's own axes, not the screen's.
+    Press("ji");
+    HeadPose turned = Start().head;
+    turned.Turn(ViewerControls::kHeadTurnStep, ViewerControls::kHeadTurnStep);
+    EXPECT_LT((viewer.Head().orientation - turned.orientation).norm(), 1e-12);
+    const viewtest::TrackedHead head = viewtest::Tracked(viewer);
+    EXPECT_LT((head.axes - viewer.Pose().rotation * turned.orientation).norm(), 1e-6);
+
+    const HeadPose before = viewer.Head();
     Press("sde-");
-    EXPECT_EQ(viewer.HeadInRoom(), head);  // navigation leaves the head where it stands
+    EXPECT_EQ(viewer.Head().position, before.position);  // navigation leaves the head
     Press(Event::KEY_Home);
-    EXPECT_EQ(viewer.HeadInRoom(), Start().headInRoom);
-    EXPECT_LT(Distance(camera->getViewMatrix(), view), 1e-6);
+    EXPECT_EQ(viewer.Head().position, Start().head.position);
+    EXPECT_LT(Farthest(Corners(viewer), corners), 1e-12);
 }
 
 TEST_F(ViewerControlsTest, TheMouseTurnsMovesTheHeadAndScales) {
-    const VOKMathDirectionf view = viewer.Viewpoint().GetViewDirection();
+    const std::vector<Vector3d> corners = Corners(viewer);
     Drag(0, 0, 0.2f, 0, Event::LEFT_MOUSE_BUTTON);
-    EXPECT_LT(VOKMathVectorf(viewer.Viewpoint().GetViewDirection()) * VOKMathVectorf(view), 0.999f);
-    EXPECT_EQ(viewer.HeadInRoom(), Start().headInRoom);
+    EXPECT_GT(Farthest(Corners(viewer), corners), 0.01);
+    EXPECT_EQ(viewer.Head().position, Start().head.position);
 
     Drag(0, 0, 0.1f, -0.1f, Event::RIGHT_MOUSE_BUTTON);
-    EXPECT_GT(viewer.HeadInRoom().x(), Start().headInRoom.x());
-    EXPECT_LT(viewer.HeadInRoom().y(), Start().headInRoom.y());
+    EXPECT_GT(viewer.Head().position.x(), Start().head.position.x());
+    EXPECT_LT(viewer.Head().position.y(), Start().head.position.y());
+
+    const Eigen::Matrix3d orientation = viewer.Head().orientation;
+    Drag(0, 0, 0.2f, 0, Event::MIDDLE_MOUSE_BUTTON);
+    EXPECT_GT((viewer.Head().orientation - orientation).norm(), 0.1);
 
     Event* wheel = Mouse(Event::SCROLL, 0, 0, 0);
     wheel->setScrollingMotion(Event::SCROLL_UP);
     EXPECT_TRUE(Send(wheel));
-    EXPECT_FLOAT_EQ(viewer.Scale(), 1 / ViewerControls::kScaleStep);
+    EXPECT_NEAR(viewer.Scale(), 1 / ViewerControls::kScaleStep, 1e-6);
 }
 
 TEST_F(ViewerControlsTest, OtherKeysAreLeftToTheWindow) {
@@ -192,6 +234,7 @@ TEST_F(ViewerControlsTest, OtherKeysAreLeftToTheWindow) {
 
 TEST_F(ViewerControlsTest, StartsAtTheLastSlotUsed) {
     Press("6c");
+    controls->RunIdleWork();
     controls = new ViewerControls(viewer, *slots, Start());
     EXPECT_EQ(controls->Slot(), 6);
     EXPECT_TRUE(StatusSays("slot 6: \"View 6\"")) << Status();
@@ -201,6 +244,7 @@ TEST_F(ViewerControlsTest, StartsAtTheLastSlotUsed) {
 // The same repository as vok-snap: what the viewer saves, vok-snap lists.
 TEST_F(ViewerControlsTest, WhatItSavesVokSnapLists) {
     Press("8c");
+    controls->RunIdleWork();
     const std::string command =
         std::string("'") + VOK_SNAP_EXE + "' list --settings-dir '" + Directory() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

@@ -1,80 +1,95 @@
 #pragma once
-// A head-tracked 3D viewer over an osg::Camera, as the library sees it: its main viewpoint is a
-// CameraViewpoint on that camera and its tracking source answers the head pose, so capture reads
-// and restore moves the real camera.
+// A head-tracked 3D viewer over a display room, as the library sees it: a VOK3DViewer whose main
+// viewpoint describes the room's main screen seen from the tracked head, and whose tracking
+// source answers the head's own pose. Capture reads it; a restore moves the viewpoint, after
+// which FollowViewpoint() places the room where the library put the main screen.
 //
-// The room: a physical screen (width x height, real units) and a tracked head in front of it,
-// given in the screen's axes (x right, y up, z out of the screen towards the viewer; the screen
-// centre is the origin). The model: z up; the screen stands in it at some place, turned about
-// the vertical, at a scale of model units per real unit. The main viewpoint is the head in the
-// model: eye at the head, view into the screen (its normal), up the screen's up, focus distance
-// the head's distance from the screen plane, projection direction from the eye through the
-// screen centre. The tracked head pose has the screen's axes (the head faces the screen) and the
-// eye as position; its scale is the viewer's scale.
+// What it holds (in double): the room (Room.h), where the room stands in the model (RoomPose)
+// and the tracked head in the room (HeadPose). The main viewpoint is written from them:
+//   eye        the head's position in the model
+//   view, up   into the main screen (its -normal) and the screen's up, in the model
+//   focus      the head's distance from the main screen's plane, in model units
+//   projection from the eye towards the main screen's centre
+// The tracked head matrix has the head's own axes (its orientation in the room, turned into
+// the model) and its position in the model; the scale is model units per real unit.
+// Head updates never read the viewpoint back: the room stays where navigation or the last
+// restore put it.
 //
-// The screen's place in the model is always read back from the viewpoint, so whatever the
-// library restores is where the screen now stands; only the head (the tracker's) and the
-// physical screen belong to the viewer.
+// Every screen of the room gets its own projection from each eye (Views).
 
-#include <osg/Camera>
-#include <osg/Vec2f>
-#include <osg/Vec3f>
+#include <osg/BoundingSphere>
+#include <vector>
 
-#include "CameraViewpoint.h"
+#include "HeadPose.h"
+#include "Room.h"
+#include "RoomPose.h"
+#include "ScreenView.h"
 #include "VOK3DViewer.h"
+#include "VOK3DViewpoint.h"
 #include "VOKViewerTracking.h"
 
 class CameraViewer : public VOK3DViewer {
 public:
     struct Placement {
-        osg::Vec2f screenSize{2.4f, 1.5f};              // real units
-        VOKMathPointf screenCentreInModel{0, 0, 1.2f};  // model units
-        float screenHeadingRadians = 0;                 // 0: the view is +y; positive turns left
-        osg::Vec3f headInRoom{0.3f, 0.2f, 1.8f};        // real units, screen axes
-        float scale = 1;                                // model units per real unit, positive
+        HeadPose head;                                   // room coordinates
+        Eigen::Vector3d screenCentreInModel{0, 0, 1.2};  // the main screen's centre, model units
+        double heading = 0;  // 0: the main screen faces -y (the view is +y); positive turns left
+        double scale = 1;    // model units per real unit, positive
+
+        // The head where the room starts it, facing the main screen.
+        static Placement For(const Room& room);
     };
 
-    // camera is shared with its other owners; the viewer keeps a reference.
-    CameraViewer(osg::Camera* camera, const Placement& placement);
-    // Puts screen, head and scale where placement says.
+    static constexpr double kNearestHead = 0.1;    // metres in front of the main screen, at least
+    static constexpr double kInterocular = 0.064;  // metres between the eyes
+
+    CameraViewer(const Room& room, const Placement& placement);
+    CameraViewer(const CameraViewer&) = delete;
+    CameraViewer& operator=(const CameraViewer&) = delete;
+
+    // Puts room, head and scale where placement says.
     void Place(const Placement& placement);
 
-    // The head moves in front of the screen by delta (real units, screen axes); it stays at
-    // least kNearestHead in front of the screen plane.
-    void MoveHead(const osg::Vec3f& delta);
+    // The head, as a tracker reports it; kept at least kNearestHead in front of the main screen.
+    void SetHead(const HeadPose& head);
+    void MoveHead(const Eigen::Vector3d& delta);  // real units, room axes
+    void TurnHead(double yaw, double pitch);      // radians, see HeadPose::Turn
+
     // Navigation moves the model about the room; the head stays where it stands.
-    // Turns the model about the vertical through the screen centre (positive: counterclockwise
-    // seen from above).
-    void TurnModel(float radians);
-    // Moves the model by delta (real units, screen axes: +z comes towards the viewer).
-    void MoveModel(const osg::Vec3f& delta);
-    // Makes the model factor times larger about the screen centre (factor positive).
-    void ScaleModel(float factor);
+    void TurnModel(double radians);                // about the vertical through the main screen
+    void MoveModel(const Eigen::Vector3d& delta);  // real units, room axes (+z towards the user)
+    void ScaleModel(double factor);                // about the main screen's centre
+    // Puts the room at pose (model units); the head stays.
+    void SetRoomPose(const RoomPose& pose);
 
-    // Call after the library has moved the main viewpoint: the head has not moved, so the
-    // scale becomes the focus distance over the head's distance from the screen; the screen's
-    // size in the model and the tracked head follow.
-    void FollowViewpoint();
+    // Call after the library has moved the main viewpoint: the room is placed so that its main
+    // screen stands where the viewpoint says (centre, axes; scale = focus distance over the
+    // head's distance from the main screen). False, and nothing changed, when the viewpoint
+    // names no screen in front of the head.
+    bool FollowViewpoint();
 
-    CameraViewpoint& Viewpoint() { return _viewpoint; }
-    const osg::Vec3f& HeadInRoom() const { return _head; }
-    const osg::Vec2f& ScreenSize() const { return _screenSize; }
-    float Scale() const { return _scale; }
-    // eye + (focus / (projection . view)) projection.
-    VOKMathPointf ScreenCentreInModel();
+    // Each screen's projection from the eye (mono) or from both eyes (stereo: left then right,
+    // at -+ half kInterocular along the head's x axis), screens in the room's order. Near and far
+    // come from the scene's bound: far reaches past the bound's far side, near is far / 4096.
+    std::vector<ScreenView> Views(bool stereo, const osg::BoundingSphere& scene) const;
+    Eigen::Vector3d EyeInModel(ScreenView::Eye eye) const;
 
-    static constexpr float kNearestHead = 0.1f;
+    VOK3DViewpoint& Viewpoint() { return _viewpoint; }
+    const Room& GetRoom() const { return _room; }
+    const RoomPose& Pose() const { return _pose; }
+    const HeadPose& Head() const { return _head; }
+    double Scale() const { return _pose.scale; }
+    // Changes on every move of head or room: a window redraws when it has changed.
+    unsigned long Revision() const { return _revision; }
 
 private:
-    // Sets the viewpoint for a screen centred at centre with these axes, from the head and the
-    // scale, then the screen size in the model and the tracked head.
-    void PlaceEye(VOKMathPointf centre, VOKMathDirectionf view, VOKMathDirectionf up);
-    // The tracked head pose from the viewpoint: the screen's axes at the eye, at the scale.
-    void UpdateTracking();
+    // The viewpoint and the tracked head from room, pose and head.
+    void Publish();
 
-    CameraViewpoint _viewpoint;
+    Room _room;
+    RoomPose _pose;
+    HeadPose _head;
+    VOK3DViewpoint _viewpoint;
     VOKViewerTracking _tracking;
-    osg::Vec2f _screenSize;
-    osg::Vec3f _head;
-    float _scale = 1;
+    unsigned long _revision = 0;
 };

@@ -47,6 +47,48 @@ PictureDifference PictureDifference::Between(const osg::Image& a, const osg::Ima
     return d;
 }
 
+osg::ref_ptr<osg::Image> PictureDifference::Picture(const osg::Image& a, const osg::Image& b) {
+    const int width = a.s(), height = a.t();
+    const int channels = Channels(a);
+    const bool comparable =
+        channels != 0 && Channels(b) == channels && b.s() == width && b.t() == height;
+    osg::ref_ptr<osg::Image> out = new osg::Image;
+    out->allocateImage(width, height, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    for (int row = 0; row < height; ++row) {
+        unsigned char* o = out->data(0, row);
+        const unsigned char* p = comparable ? a.data(0, row) : nullptr;
+        const unsigned char* q = comparable ? b.data(0, row) : nullptr;
+        for (int column = 0; column < width; ++column, o += 3) {
+            int worst = 255;
+            if (comparable) {
+                worst = 0;
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(p[c]) - int(q[c])));
+            }
+            if (worst > kPixelTolerance) {
+                o[0] = 230;
+                o[1] = 0;
+                o[2] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c) o[c] = static_cast<unsigned char>(q[c] / 4 + 191);
+            }
+            if (comparable) {
+                p += channels;
+                q += channels;
+            }
+        }
+    }
+    return out;
+}
+
+void PictureDifference::Add(const PictureDifference& other) {
+    const long pixels = _pixels + other._pixels;
+    _mean = pixels ? (_mean * _pixels + other._mean * other._pixels) / pixels : 0;
+    _pixels = pixels;
+    _differing += other._differing;
+    _largest = std::max(_largest, other._largest);
+}
+
 std::string PictureDifference::Summary() const {
     char line[160];
     std::snprintf(line, sizeof line,

@@ -5,6 +5,7 @@
 // kMovedFraction do.
 
 #include <osg/Image>
+#include <osg/ref_ptr>
 #include <string>
 
 class PictureDifference {
@@ -27,6 +28,13 @@ public:
     int LargestChannelDifference() const { return _largest; }
     // The mean absolute difference per channel (0 to 255).
     double MeanChannelDifference() const { return _mean; }
+
+    // A picture of where b differs from a: differing pixels red, the others b's, faded
+    // towards white. RGB, a's size; b of another size or format differs everywhere.
+    static osg::ref_ptr<osg::Image> Picture(const osg::Image& a, const osg::Image& b);
+
+    // Adds another pair's counts (pictures of one step compared view by view).
+    void Add(const PictureDifference& other);
 
     // "1234 of 120000 pixels (1.03%) differ by more than 8; largest 97, mean 0.41".
     std::string Summary() const;

@@ -1,28 +1,41 @@
 #pragma once
-// The headless proof that a restore puts the view back. Offscreen, it renders the viewer in a
-// first state (captured.png) and saves the snap to a free slot; navigates, the model turned,
-// moved and scaled while the head stays where it stands (moved.png); then, once for each
-// filter, puts the viewer back where navigation left it, makes a new manager (which scans the
-// repository afresh, as a new process would), loads the snap and restores it under that filter
-// (restored-<filter>.png). It prints how far each picture is from captured.png and writes the
-// five side by side as contact-sheet.png.
+// The headless proof that each restore filter puts back what it must. For every built-in room,
+// mono and stereo, offscreen: the viewer in a first state (its head turned a little) is
+// captured and saved; then the head moves AND turns (amounts drawn from the seed; a scripted
+// path of tracker poses replays the way there) and the model is navigated (turned, moved, scaled);
+// then, once for each filter, the viewer goes back to that moved state, a new manager (which scans
+// the repository afresh, as a new process would) loads the snap and restores it under the filter.
 //
-// It passes when every restored picture is the same as captured.png and moved.png clearly is
-// not, in the sense of PictureDifference.
+// Each restore's pictures (one per screen and eye) are compared with the pictures expected for
+// that filter, rendered from a room pose computed here from the geometry alone (the library's
+// restore code is not asked):
+//   screen in model    the room where it stood at capture;
+//   viewpoint          the screen turned as at capture, the room moved so that the present head
+//                      stands where the captured head stood;
+//   point of interest  as viewpoint, and the room turned so that the present head's orientation
+//                      in the model is the captured head's.
+// The proof passes when every restore's pictures equal the expected ones and the three filters'
+// pictures differ from each other (at least kDistinctFraction of their pixels).
+//
+// It works on a scratch copy of the settings repository: one given is never written (its file
+// is compared byte for byte at the end). It writes, in the output directory, every picture,
+// a difference picture per restored view, a contact sheet per room and mode, one overall
+// contact-sheet.png, and proof.json (every step: head, viewpoint, snap, and per screen and
+// eye the corners, eye, near, far, frustum and view matrix).
 
 #include <ostream>
 #include <string>
-
-#include <osg/Vec2f>
 
 class RestoreProof {
 public:
     struct Options {
         std::string outputDirectory;    // UTF-8; created when missing
-        std::string settingsDirectory;  // UTF-8; empty: a fresh temporary one, removed after
-        osg::Vec2f screenSize{2.4f, 1.5f};
-        int width = 384;  // pixels; the height follows the screen's proportions
+        std::string settingsDirectory;  // UTF-8; empty: none (a fresh repository)
+        unsigned seed = 1;              // draws the head's move and turn
+        int pictureSide = 112;          // pixels along a screen's longer side
     };
+
+    static constexpr double kDistinctFraction = 0.02;
 
     // 0 when the proof passed, 1 when it failed (a picture off, or a failure of the library or
     // of writing), 2 for bad input (a path that is not a directory, a settings file that cannot

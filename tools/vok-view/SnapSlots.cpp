@@ -19,16 +19,8 @@ struct Release {
 using SnapHandle = std::unique_ptr<VOKImmersiveSnap, Release>;
 using FilterHandle = std::unique_ptr<VOKImmersiveRestoreFilter, Release>;
 
-FilterHandle NewFilter(VOKImmersiveRestoreFilterType type) {
-    switch (type) {
-        case ScreenInModelFilter:
-            return FilterHandle(new VOKImmersiveScreenInModelRestoreFilter());
-        case ViewpointFilter:
-            return FilterHandle(new VOKImmersiveViewpointRestoreFilter());
-        case PointOfInterestFilter:
-            return FilterHandle(new VOKImmersivePointOfInterestRestoreFilter());
-    }
-    return nullptr;
+FilterHandle MakeFilter(VOKImmersiveRestoreFilterType type) {
+    return FilterHandle(SnapSlots::NewFilter(type));
 }
 
 bool InSlotRange(int slot) {
@@ -48,17 +40,41 @@ std::string SnapSlots::FilterName(int type) {
     return "type " + std::to_string(type);
 }
 
+VOKImmersiveRestoreFilter* SnapSlots::NewFilter(VOKImmersiveRestoreFilterType type) {
+    switch (type) {
+        case ScreenInModelFilter:
+            return new VOKImmersiveScreenInModelRestoreFilter();
+        case ViewpointFilter:
+            return new VOKImmersiveViewpointRestoreFilter();
+        case PointOfInterestFilter:
+            return new VOKImmersivePointOfInterestRestoreFilter();
+    }
+    return nullptr;
+}
+
 HRESULT SnapSlots::Save(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
                         const std::string& name, const std::string& comment) {
+    VOKImmersiveSnap snap;
+    const HRESULT status = Capture(viewer, snap);
+    return status == S_OK ? Store(slot, snap, filter, name, comment) : status;
+}
+
+HRESULT SnapSlots::Capture(CameraViewer& viewer, VOKImmersiveSnap& snap) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager) return E_FAIL;
-    VOKImmersiveSnap snap;
-    HRESULT status = manager->CaptureImmersiveSnap(snap, &viewer);
-    if (status != S_OK) {
-        NoteFailure("capture failed");
-        return status;
-    }
-    FilterHandle filterObject = NewFilter(filter);
+    const HRESULT status = manager->CaptureImmersiveSnap(snap, &viewer);
+    if (status != S_OK) NoteFailure("capture failed");
+    return status;
+}
+
+HRESULT SnapSlots::Store(int slot, const VOKImmersiveSnap& captured,
+                         VOKImmersiveRestoreFilterType filter, const std::string& name,
+                         const std::string& comment) {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager) return E_FAIL;
+    VOKImmersiveSnap snap(captured);
+    HRESULT status = S_OK;
+    FilterHandle filterObject = MakeFilter(filter);
     if (!filterObject) {
         NoteFailure("no memory for a restore filter");
         return E_FAIL;
@@ -75,7 +91,8 @@ HRESULT SnapSlots::Save(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilte
     return S_OK;
 }
 
-HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter) {
+HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
+                           VOKImmersiveSnap* loadedOut) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager) return E_FAIL;
     VOKImmersiveSnap* loaded = nullptr;
@@ -89,7 +106,8 @@ HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFi
                                       : "no slot " + std::to_string(slot));
         return status;
     }
-    FilterHandle chosen = NewFilter(filter);
+    if (loadedOut) *loadedOut = *snap;
+    FilterHandle chosen = MakeFilter(filter);
     if (!chosen) {
         NoteFailure("no memory for a restore filter");
         return E_FAIL;
@@ -100,7 +118,6 @@ HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFi
         return status;
     }
     viewer.FollowViewpoint();
-    manager->SetSettingsLastImmersiveSnapId(slot);
     return S_OK;
 }
 

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "CameraViewer.h"
+
+class VOKImmersiveRestoreFilter;
 #include "VOKImmersiveRestoreFilterType.h"
+#include "VOKImmersiveSnap.h"
 #include "VOKStatus.h"
 
 class SnapSlots {
@@ -22,12 +25,23 @@ public:
     static std::string FilterName(int type);
 
     // Captures viewer's present view and stores it at slot with the filter's type, name and
-    // comment; remembers slot as the last snap identifier.
+    // comment; remembers slot as the last snap identifier. Capture then Store.
     HRESULT Save(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
                  const std::string& name, const std::string& comment);
+    // Captures viewer's present view into snap; nothing is written.
+    HRESULT Capture(CameraViewer& viewer, VOKImmersiveSnap& snap);
+    // Stores snap at slot (a durable write: the caller does it outside a frame) and remembers
+    // slot as the last snap identifier.
+    HRESULT Store(int slot, const VOKImmersiveSnap& snap, VOKImmersiveRestoreFilterType filter,
+                  const std::string& name, const std::string& comment);
     // Loads the snap at slot and restores it into viewer with filter (not the stored one); the
-    // viewer then follows its moved viewpoint. The viewer is untouched on failure.
-    HRESULT Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter);
+    // viewer then follows its moved viewpoint. The viewer is untouched on failure. Nothing is
+    // written. loaded, when not null, receives the snap as loaded.
+    HRESULT Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
+                    VOKImmersiveSnap* loaded = nullptr);
+    // A new filter object of that type (the one place vok-view makes filters); null for
+    // another value.
+    static VOKImmersiveRestoreFilter* NewFilter(VOKImmersiveRestoreFilterType type);
     // Whether slot holds a snap that loads; when it does, its name and stored filter type.
     bool Describe(int slot, std::string& name, int& storedFilter);
     // The first slot that holds no snap, 0 when all do.

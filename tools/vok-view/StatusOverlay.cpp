@@ -3,6 +3,8 @@
 #include <osg/Geode>
 #include <osg/Geometry>
 
+#include "TextFont.h"
+
 namespace {
 osg::ref_ptr<osgText::Text> Line(float y, float size, const osg::Vec4& colour) {
     osg::ref_ptr<osgText::Text> text = new osgText::Text;
@@ -10,6 +12,7 @@ osg::ref_ptr<osgText::Text> Line(float y, float size, const osg::Vec4& colour) {
     text->setPosition(osg::Vec3(10.0f, y, 0));
     text->setColor(colour);
     text->setDataVariance(osg::Object::DYNAMIC);
+    text->setFont(TextFont::Get());
     return text;
 }
 
@@ -29,6 +32,7 @@ osg::ref_ptr<osg::Geometry> Band(int width, float height) {
 
 StatusOverlay::StatusOverlay(int width, int height)
     : _camera(new osg::Camera),
+      _note(Line(50.0f, 14.0f, osg::Vec4(1, 0.75f, 0.55f, 1))),
       _status(Line(28.0f, 16.0f, osg::Vec4(1, 1, 0.85f, 1))),
       _keys(Line(8.0f, 12.0f, osg::Vec4(0.85f, 0.9f, 1, 1))) {
     _camera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
@@ -36,18 +40,29 @@ StatusOverlay::StatusOverlay(int width, int height)
     _camera->setClearMask(GL_DEPTH_BUFFER_BIT);
     _camera->setRenderOrder(osg::Camera::POST_RENDER);
     _camera->setAllowEventFocus(false);
+    _camera->setRenderOrder(osg::Camera::POST_RENDER, 100);
     _keys->setText(
-        "head: arrows PgUp PgDn, right drag | model: WSAD QE +-, left drag, wheel | "
-        "slot 1-9 0 | C capture | R restore | F filter | Home | Esc");
+        "head: arrows PgUp PgDn, J L I K, right/middle drag | model: WSAD QE +-, left drag, "
+        "wheel | slot 1-9 0 | C capture | R restore | F filter | Home | Esc");
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-    geode->addDrawable(Band(width, 50.0f));
+    geode->addDrawable(Band(16384, float(kBandHeight)));
+    geode->addDrawable(_note);
     geode->addDrawable(_status);
     geode->addDrawable(_keys);
     osg::StateSet* state = geode->getOrCreateStateSet();
     state->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
     state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
     _camera->addChild(geode);
+    Resize(width, height);
+}
+
+void StatusOverlay::Resize(int width, int height) {
+    _camera->setViewport(0, 0, width, height);
     _camera->setProjectionMatrixAsOrtho2D(0, width, 0, height);
+}
+
+void StatusOverlay::SetNote(const std::string& line) {
+    _note->setText(line, osgText::String::ENCODING_UTF8);
 }
 
 void StatusOverlay::SetStatus(const std::string& line) {

@@ -19,12 +19,29 @@ int Lower(int key) {
     return key >= 0 && key < 128 ? std::tolower(key) : key;
 }
 
-std::string HeadText(const osg::Vec3f& head) {
-    char text[64];
-    std::snprintf(text, sizeof text, "head %.2f %.2f %.2f", head.x(), head.y(), head.z());
+std::string HeadText(const HeadPose& head) {
+    const Eigen::Vector3d& p = head.position;
+    const Eigen::Vector3d look = -head.orientation.col(2);
+    char text[96];
+    std::snprintf(text, sizeof text, "head %.2f %.2f %.2f looking %.2f %.2f %.2f", p.x(), p.y(),
+                  p.z(), look.x(), look.y(), look.z());
     return text;
 }
 }  // namespace
+
+const char* const ViewerControls::kKeys =
+    "keys:\n"
+    "  arrows, Page Up/Down  move the head left/right/up/down, nearer/farther\n"
+    "  J L, I K              turn the head left/right, up/down\n"
+    "  W S, A D, Q E         move the model forward/back, turn it, move it down/up\n"
+    "  + -                   scale the model\n"
+    "  1..9, 0               choose slot 1..10\n"
+    "  C                     capture the view to the slot (twice to replace a snap)\n"
+    "  R                     restore the slot under the chosen filter\n"
+    "  F                     choose the next restore filter\n"
+    "  Home                  back to the start;  Esc  quit\n"
+    "mouse: left drag turns and moves the model, right drag moves the head, middle drag\n"
+    "turns the head, the wheel scales the model\n";
 
 ViewerControls::ViewerControls(CameraViewer& viewer, SnapSlots& slots,
                                const CameraViewer::Placement& start)
@@ -67,32 +84,48 @@ bool ViewerControls::HandleKey(int key) {
     if (HandleSnapKey(key)) return true;
     _pendingReplace = 0;
     if (HandleHeadKey(key) || HandleNavigationKey(key)) {
-        Report(HeadText(_viewer.HeadInRoom()));
+        Report(HeadText(_viewer.Head()));
         return true;
     }
     return false;
 }
 
 bool ViewerControls::HandleHeadKey(int key) {
-    const float s = kHeadStep;
+    const double s = kHeadStep, t = kHeadTurnStep;
+    switch (Lower(key)) {
+        case 'j':
+            _viewer.TurnHead(t, 0);
+            return true;
+        case 'l':
+            _viewer.TurnHead(-t, 0);
+            return true;
+        case 'i':
+            _viewer.TurnHead(0, t);
+            return true;
+        case 'k':
+            _viewer.TurnHead(0, -t);
+            return true;
+        default:
+            break;
+    }
     switch (key) {
         case Key::KEY_Left:
-            _viewer.MoveHead({-s, 0, 0});
+            _viewer.MoveHead(Eigen::Vector3d{-s, 0, 0});
             return true;
         case Key::KEY_Right:
-            _viewer.MoveHead({s, 0, 0});
+            _viewer.MoveHead(Eigen::Vector3d{s, 0, 0});
             return true;
         case Key::KEY_Up:
-            _viewer.MoveHead({0, s, 0});
+            _viewer.MoveHead(Eigen::Vector3d{0, s, 0});
             return true;
         case Key::KEY_Down:
-            _viewer.MoveHead({0, -s, 0});
+            _viewer.MoveHead(Eigen::Vector3d{0, -s, 0});
             return true;
         case Key::KEY_Page_Up:
-            _viewer.MoveHead({0, 0, -s});
+            _viewer.MoveHead(Eigen::Vector3d{0, 0, -s});
             return true;
         case Key::KEY_Page_Down:
-            _viewer.MoveHead({0, 0, s});
+            _viewer.MoveHead(Eigen::Vector3d{0, 0, s});
             return true;
         default:
             return false;
@@ -103,10 +136,10 @@ bool ViewerControls::HandleNavigationKey(int key) {
     const float m = kMoveStep;
     switch (Lower(key)) {
         case 'w':
-            _viewer.MoveModel({0, 0, m});
+            _viewer.MoveModel(Eigen::Vector3d{0, 0, m});
             return true;
         case 's':
-            _viewer.MoveModel({0, 0, -m});
+            _viewer.MoveModel(Eigen::Vector3d{0, 0, -m});
             return true;
         case 'a':
             _viewer.TurnModel(-kTurnStep);
@@ -115,10 +148,10 @@ bool ViewerControls::HandleNavigationKey(int key) {
             _viewer.TurnModel(kTurnStep);
             return true;
         case 'q':
-            _viewer.MoveModel({0, m, 0});
+            _viewer.MoveModel(Eigen::Vector3d{0, m, 0});
             return true;
         case 'e':
-            _viewer.MoveModel({0, -m, 0});
+            _viewer.MoveModel(Eigen::Vector3d{0, -m, 0});
             return true;
         case '+':
         case '=':
@@ -168,16 +201,19 @@ bool ViewerControls::HandleDrag(const osgGA::GUIEventAdapter& event) {
     if (buttons & osgGA::GUIEventAdapter::LEFT_MOUSE_BUTTON) {
         // A drag across the whole window turns the model half a turn, the part in front
         // following the pointer; one up the whole window brings it 4 real units nearer.
-        _viewer.TurnModel(-dx * 1.5707964f);
-        _viewer.MoveModel({0, 0, dy * 2.0f});
+        _viewer.TurnModel(-dx * 1.5707964);
+        _viewer.MoveModel(Eigen::Vector3d{0, 0, dy * 2.0});
     } else if (buttons & osgGA::GUIEventAdapter::RIGHT_MOUSE_BUTTON) {
-        _viewer.MoveHead(
-            {dx * 0.5f * _viewer.ScreenSize().x(), dy * 0.5f * _viewer.ScreenSize().y(), 0});
+        const Room::Screen& main = _viewer.GetRoom().MainScreen();
+        _viewer.MoveHead(0.5 * (dx * main.Width() * main.Right() + dy * main.Height() * main.Up()));
+    } else if (buttons & osgGA::GUIEventAdapter::MIDDLE_MOUSE_BUTTON) {
+        // Across the whole window: a quarter turn.
+        _viewer.TurnHead(-dx * 0.7853982, dy * 0.7853982);
     } else {
         return false;
     }
     _pendingReplace = 0;
-    Report(HeadText(_viewer.HeadInRoom()));
+    Report(HeadText(_viewer.Head()));
     return true;
 }
 
@@ -203,6 +239,7 @@ void ViewerControls::ChooseSlot(int slot) {
 }
 
 void ViewerControls::Capture() {
+    RunIdleWork();  // a capture still waiting is stored first
     std::string name;
     int stored = 0;
     if (_pendingReplace != _slot && _slots.Describe(_slot, name, stored)) {
@@ -211,13 +248,28 @@ void ViewerControls::Capture() {
         return;
     }
     _pendingReplace = 0;
-    const std::string newName = "View " + std::to_string(_slot);
-    const HRESULT status = _slots.Save(_slot, _viewer, _filter, newName, "captured by vok-view");
-    Report(status == S_OK ? "captured and saved" : _slots.Problem());
+    if (_slots.Capture(_viewer, _captured) != S_OK) {
+        Report(_slots.Problem());
+        return;
+    }
+    _pendingSave = _slot;
+    _capturedFilter = _filter;
+    Report("captured; saving");
+}
+
+void ViewerControls::RunIdleWork() {
+    if (!_pendingSave) return;
+    const int slot = _pendingSave;
+    _pendingSave = 0;
+    const HRESULT status = _slots.Store(slot, _captured, _capturedFilter,
+                                        "View " + std::to_string(slot), "captured by vok-view");
+    Report(status == S_OK ? "captured and saved to slot " + std::to_string(slot)
+                          : _slots.Problem());
 }
 
 void ViewerControls::Restore() {
     _pendingReplace = 0;
+    RunIdleWork();
     const HRESULT status = _slots.Restore(_slot, _viewer, _filter);
     Report(status == S_OK ? "restored" : _slots.Problem());
 }

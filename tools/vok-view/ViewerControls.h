@@ -2,10 +2,12 @@
 // What the keys and the mouse do in the viewer. An osgGA event handler: hand it events (a window
 // does, and so can a test) and it moves the head, navigates, and captures and restores snaps.
 //
-// Keys                                    Mouse
+// Keys (kKeys lists them for --help)     Mouse
 //   arrows       head left/right/up/down    left drag   turn (across), move forward/back (along)
 //   Page Up/Down head nearer/farther        right drag  head left/right/up/down
-//   W S          move forward/back          wheel       scale the model
+//   J L          head turns left/right      middle drag head turns (yaw across, pitch along)
+//   I K          head looks up/down         wheel       scale the model
+//   W S          move forward/back
 //   A D          turn left/right
 //   Q E          move down/up
 //   + -          scale the model up/down
@@ -16,7 +18,8 @@
 //   Home         back to the start
 //
 // After each event the status line says the slot, the name of the snap in it, the filter, and
-// what happened last.
+// what happened last. C captures at once but stores the snap (a durable write) only when the
+// window is idle (RunIdleWork); R writes nothing.
 
 #include <functional>
 #include <osgGA/GUIEventHandler>
@@ -27,10 +30,12 @@
 
 class ViewerControls : public osgGA::GUIEventHandler {
 public:
-    static constexpr float kHeadStep = 0.05f;       // real units per key press
-    static constexpr float kMoveStep = 0.25f;       // real units per key press
-    static constexpr float kTurnStep = 0.0872665f;  // 5 degrees per key press
-    static constexpr float kScaleStep = 1.1f;       // factor per key press or wheel notch
+    static constexpr float kHeadStep = 0.05f;           // real units per key press
+    static constexpr float kMoveStep = 0.25f;           // real units per key press
+    static constexpr float kTurnStep = 0.0872665f;      // 5 degrees per key press
+    static constexpr float kScaleStep = 1.1f;           // factor per key press or wheel notch
+    static constexpr float kHeadTurnStep = 0.0872665f;  // 5 degrees per key press
+    static const char* const kKeys;                     // the table above, for --help
 
     // viewer and slots outlive the handler. start is where Home goes back to. The slot chosen
     // first is the last snap identifier stored, when it names a slot, else 1.
@@ -42,6 +47,9 @@ public:
     // Called with the status line whenever it changes (and once now).
     void OnStatus(std::function<void(const std::string&)> listener);
     const std::string& StatusLine() const { return _status; }
+    // Whether a captured snap waits to be stored; RunIdleWork stores it.
+    bool HasIdleWork() const { return _pendingSave != 0; }
+    void RunIdleWork();
     int Slot() const { return _slot; }
     VOKImmersiveRestoreFilterType Filter() const { return _filter; }
 
@@ -64,6 +72,9 @@ private:
     int _slot = 1;
     VOKImmersiveRestoreFilterType _filter = ScreenInModelFilter;
     int _pendingReplace = 0;  // the slot a first C found occupied, 0 when none
+    int _pendingSave = 0;     // the slot a captured snap waits to be stored in, 0 when none
+    VOKImmersiveSnap _captured;
+    VOKImmersiveRestoreFilterType _capturedFilter = ScreenInModelFilter;
     float _lastX = 0, _lastY = 0;
     std::string _status;
     std::function<void(const std::string&)> _listener;

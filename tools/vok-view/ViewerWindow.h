@@ -1,17 +1,32 @@
 #pragma once
-// The interactive viewer: a window showing the scene through the head-tracked camera, the
-// controls of ViewerControls, and the status line over it. Snaps go to the settings directory
-// given (empty: the repository's default, the one vok-snap uses).
+// The interactive viewer: one window split into a viewport per screen of the room (and per eye
+// in side-by-side stereo), each an OpenSceneGraph slave camera with its screen's own projection
+// from the tracked eye; the controls of ViewerControls; the status line over it. Redraws only
+// when something changed (an event, the head, the room, the status). A resize keeps every
+// screen's proportions (the viewports are letterboxed). Multisampled where the driver has it.
+// Snaps go to the settings directory given (empty: the repository's default, the one vok-snap
+// uses).
 
-#include <osg/Vec2f>
 #include <string>
+
+#include "Room.h"
 
 class ViewerWindow {
 public:
+    enum class Stereo { Mono, Anaglyph, SideBySide, QuadBuffer };
+
+    struct Options {
+        std::string settingsDirectory;
+        Room room = Room::BuiltIn("desk");
+        Stereo stereo = Stereo::Mono;
+        int trackerPort = 0;  // opentrack's UDP output on this port; 0: keys and mouse only
+    };
+
     // Opens the window and runs until it is closed or Esc is pressed. Throws
     // std::invalid_argument when the settings directory is not a directory or its settings file
-    // cannot be read, std::runtime_error when no window can be opened.
-    static void Run(const std::string& settingsDirectory, const osg::Vec2f& screenSize);
+    // cannot be read, std::runtime_error when no window can be opened or the tracker's port
+    // cannot be listened on.
+    static void Run(const Options& options);
 
-    static constexpr int kWidth = 1152;
+    static constexpr int kWidth = 1152;  // the window's first width, pixels
 };

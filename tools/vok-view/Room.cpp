@@ -1,0 +1,129 @@
+#include "Room.h"
+
+#include <toml++/toml.h>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+using Eigen::Vector3d;
+
+Room::Screen Rectangle(const char* name, bool main, Vector3d pa, Vector3d pb, Vector3d pc) {
+    Room::Screen screen;
+    screen.name = name;
+    screen.main = main;
+    screen.lowerLeft = pa;
+    screen.lowerRight = pb;
+    screen.upperLeft = pc;
+    return screen;
+}
+
+bool ReadPoint(const toml::node* node, Vector3d& point) {
+    const toml::array* array = node ? node->as_array() : nullptr;
+    if (!array || array->size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::optional<double> value = (*array)[i].value<double>();
+        if (!value || !std::isfinite(*value) || std::abs(*value) > 1000) return false;
+        point[Eigen::Index(i)] = *value;
+    }
+    return true;
+}
+}  // namespace
+
+const std::vector<std::string>& Room::BuiltInNames() {
+    static const std::vector<std::string> names = {"desk", "wall", "cave"};
+    return names;
+}
+
+Room Room::BuiltIn(const std::string& name) {
+    Room room;
+    room._name = name;
+    if (name == "desk") {
+        // A 27-inch monitor, its centre 1.2 m above the floor, the head 0.65 m in front.
+        room._screens.push_back(
+            Rectangle("monitor", true, {-0.30, 1.03, 0}, {0.30, 1.03, 0}, {-0.30, 1.37, 0}));
+        room._head = {0.04, 1.25, 0.65};
+    } else if (name == "wall") {
+        // A 4 m x 2.25 m projection wall standing on a 0.3 m base.
+        room._screens.push_back(
+            Rectangle("wall", true, {-2.0, 0.3, 0}, {2.0, 0.3, 0}, {-2.0, 2.55, 0}));
+        room._head = {0.3, 1.65, 2.4};
+    } else if (name == "cave") {
+        // A 3 m cube, floor at y = 0, centred on the vertical axis: left, front, right, floor:
+        // in that order they unfold side by side.
+        const double h = 1.5, s = 3.0;
+        room._screens.push_back(Rectangle("left", false, {-h, 0, h}, {-h, 0, -h}, {-h, s, h}));
+        room._screens.push_back(Rectangle("front", true, {-h, 0, -h}, {h, 0, -h}, {-h, s, -h}));
+        room._screens.push_back(Rectangle("right", false, {h, 0, -h}, {h, 0, h}, {h, s, -h}));
+        room._screens.push_back(Rectangle("floor", false, {-h, 0, h}, {h, 0, h}, {-h, 0, -h}));
+        room._head = {0.2, 1.7, 0.4};
+    } else {
+        throw std::invalid_argument("no built-in room \"" + name + "\" (desk, wall, cave)");
+    }
+    room.Check(name);
+    return room;
+}
+
+Room Room::FromFile(const std::string& path) {
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) throw std::invalid_argument("cannot read room file " + path);
+    return FromText(text.str(), path);
+}
+
+Room Room::FromText(const std::string& text, const std::string& source) {
+    toml::parse_result parsed = toml::parse(text, source);
+    if (!parsed)
+        throw std::invalid_argument("room " + source + ": " +
+                                    std::string(parsed.error().description()) + " (line " +
+                                    std::to_string(parsed.error().source().begin.line) + ")");
+    const toml::table& table = parsed.table();
+    Room room;
+    room._name = table["name"].value_or(std::string("room"));
+    if (const toml::node* head = table.get("head"); head && !ReadPoint(head, room._head))
+        throw std::invalid_argument("room " + source + ": head takes three numbers");
+    const toml::array* screens = table["screen"].as_array();
+    if (!screens || screens->empty())
+        throw std::invalid_argument("room " + source + ": no [[screen]]");
+    for (const toml::node& node : *screens) {
+        const toml::table* entry = node.as_table();
+        if (!entry) throw std::invalid_argument("room " + source + ": a screen is not a table");
+        Screen screen;
+        screen.name = (*entry)["name"].value_or(std::string("screen"));
+        screen.main = (*entry)["main"].value_or(false);
+        if (!ReadPoint(entry->get("lower_left"), screen.lowerLeft) ||
+            !ReadPoint(entry->get("lower_right"), screen.lowerRight) ||
+            !ReadPoint(entry->get("upper_left"), screen.upperLeft))
+            throw std::invalid_argument("room " + source + ": screen \"" + screen.name +
+                                        "\" needs lower_left, lower_right and upper_left, each "
+                                        "three numbers");
+        room._screens.push_back(screen);
+    }
+    room.Check(source);
+    return room;
+}
+
+void Room::Check(const std::string& source) {
+    size_t mains = 0;
+    for (size_t i = 0; i < _screens.size(); ++i) {
+        const Screen& screen = _screens[i];
+        const Vector3d right = screen.lowerRight - screen.lowerLeft;
+        const Vector3d up = screen.upperLeft - screen.lowerLeft;
+        const double w = right.norm(), h = up.norm();
+        if (!(w > 1e-3) || !(h > 1e-3) || w > 100 || h > 100 ||
+            std::abs(right.dot(up)) > 1e-6 * w * h)
+            throw std::invalid_argument("room " + source + ": screen \"" + screen.name +
+                                        "\" is not a rectangle of 1 mm to 100 m a side");
+        if (screen.main) {
+            ++mains;
+            _main = i;
+        }
+    }
+    if (mains != 1)
+        throw std::invalid_argument("room " + source + ": exactly one screen must be main");
+    if (!((_head - MainScreen().Centre()).dot(MainScreen().Normal()) > 0))
+        throw std::invalid_argument("room " + source +
+                                    ": the head must start in front of the main screen");
+}
