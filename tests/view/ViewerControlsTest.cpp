@@ -44,6 +44,7 @@ protected:
         ViewFixture::SetUp();
         slots = std::make_unique<SnapSlots>(Directory());
         controls = new ViewerControls(viewer, *slots, Start());
+        controls->SetClock([this] { return now; });
     }
     void TearDown() override {
         controls = nullptr;
@@ -77,6 +78,11 @@ protected:
         Send(Mouse(Event::PUSH, fromX, fromY, buttons));
         Send(Mouse(Event::DRAG, toX, toY, buttons));
     }
+    // Lets the clock run past the flight's end, and the controls see it.
+    void Arrive() {
+        now += controls->Player().Duration() + 0.01;
+        controls->Tick();
+    }
     const std::string& Status() const { return controls->StatusLine(); }
     bool StatusSays(const std::string& text) const {
         return Status().find(text) != std::string::npos;
@@ -93,6 +99,7 @@ protected:
     std::unique_ptr<SnapSlots> slots;
     osg::ref_ptr<ViewerControls> controls;
     NoWindow window;
+    double now = 100;
 };
 
 TEST_F(ViewerControlsTest, DigitsChooseTheSlotAndFCyclesTheFilter) {
@@ -140,7 +147,11 @@ TEST_F(ViewerControlsTest, CCapturesToTheSlotAndRRestoresItUnderTheChosenFilter)
         viewer.SetRoomPose(movedPose);
         viewer.SetHead(movedHead);
         Press("r");
-        EXPECT_TRUE(StatusSays("restored")) << Status();
+        EXPECT_TRUE(StatusSays("flying to slot 3")) << Status();
+        EXPECT_TRUE(controls->Flying());
+        Arrive();
+        EXPECT_FALSE(controls->Flying());
+        EXPECT_TRUE(StatusSays("arrived at slot 3")) << Status();
         const std::vector<Vector3d> expected =
             viewtest::ExpectedCorners(filter, Desk(), captured, capturedHead, movedHead);
         EXPECT_LT(Farthest(Corners(viewer), expected), 1e-4);
@@ -157,6 +168,7 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
     EXPECT_TRUE(StatusSays("press C again to replace it")) << Status();
     // Under the viewpoint filter the eye goes back to the stored head: still the first.
     Press("fr");
+    Arrive();
     EXPECT_TRUE(voktest::Near(viewer.Viewpoint().GetEyePosition(), first));
 
     Press(Event::KEY_Up);
@@ -166,6 +178,7 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
     EXPECT_TRUE(StatusSays("captured and saved")) << Status();
     Press(Event::KEY_Down);
     Press("r");
+    Arrive();
     EXPECT_TRUE(voktest::Near(viewer.Viewpoint().GetEyePosition(), second));
 }
 
