@@ -36,7 +36,9 @@ HRESULT FlightPlayer::Begin(VOKImmersiveSnap& snap, VOKImmersiveRestoreFilter& f
 double FlightPlayer::TimeToT(double now) const {
     if (!(_duration > 0)) return 1;
     const double t = (now - _begun) / _duration;
-    return std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 1.0;
+    // Within a nanosecond-sized part of the end is the end (the clock's own rounding).
+    if (!std::isfinite(t) || t >= 1 - kEndTolerance) return 1;
+    return std::clamp(t, 0.0, 1.0);
 }
 
 double FlightPlayer::Advance(CameraViewer& viewer, double now) {

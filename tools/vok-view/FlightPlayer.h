@@ -26,6 +26,7 @@ public:
     // The shortest flight played, seconds: a shorter suggested duration is stretched to it, so
     // that a small step still reads as a movement (0 stays a jump).
     static constexpr double kShortest = 0.6;
+    static constexpr double kEndTolerance = 1e-9;
 
     // Begins a flight to the restore of snap under filter at time now: the library's flight
     // learns the way, and the restore is made once more as a jump to learn where the room ends.
@@ -48,7 +49,8 @@ public:
     double Progress() const { return _t; }
     // Seconds the flight takes; 0 for a jump.
     double Duration() const { return _duration; }
-    // The t at time now for the running flight (clamped to [0, 1]; 1 when the duration is 0).
+    // The t at time now for the running flight (clamped to [0, 1]; 1 when the duration is 0,
+    // and from 1 - kEndTolerance on, so that a clock's rounding still lands on the end).
     double TimeToT(double now) const;
 
 private:

@@ -503,7 +503,7 @@ bool ProofRun::Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveResto
                 char title[64];
                 std::snprintf(title, sizeof title, "t = %.2f", t);
                 strip.push_back({(i == 0 ? "flight, " + name + "\n" : std::string("\n")) + title,
-                                 Render(view, viewer.GetRoom(), _options.pictureSide / 2)});
+                                 Render(view, viewer.GetRoom())});
             }
     }
     const double lastT = frames.back()["t"].get<double>();
