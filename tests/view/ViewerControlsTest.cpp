@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <osgGA/GUIActionAdapter>
 #include <osgGA/GUIEventAdapter>
 #include <sstream>
@@ -269,5 +270,112 @@ TEST_F(ViewerControlsTest, WhatItSavesVokSnapLists) {
     EXPECT_NE(out.find("View 8"), std::string::npos) << out;
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Three snaps stored by keys at slots 2, 5 and 9, each from its own view; the view then moved.
+class BrowsingTest : public ViewerControlsTest {
+protected:
+    void SetUp() override {
+        ViewerControlsTest::SetUp();
+        for (int slot : {2, 5, 9}) {
+            Press(std::to_string(slot));
+            Press("c");
+            controls->RunIdleWork();
+            corners[slot] = Corners(viewer);
+            Press("ww");  // screen in model: each snap's screen stands elsewhere
+        }
+    }
+    std::map<int, std::vector<Vector3d>> corners;
+};
+
+TEST_F(BrowsingTest, NAndPFlyToTheStoredSnapsInSlotOrderRoundTheEnd) {
+    Press("9");
+    const int next[] = {2, 5, 9, 2};
+    for (int slot : next) {
+        Press("n");
+        EXPECT_EQ(controls->Slot(), slot);
+        EXPECT_TRUE(controls->Flying());
+        EXPECT_TRUE(StatusSays("flying")) << Status();
+        Arrive();
+        EXPECT_LT(Farthest(Corners(viewer), corners[slot]), 1e-4) << slot;
+    }
+    Press("p");
+    EXPECT_EQ(controls->Slot(), 9);  // before 2, round the end
+    Press("p");
+    EXPECT_EQ(controls->Slot(), 5);
+}
+
+TEST_F(BrowsingTest, GSwitchesBetweenFlightAndJump) {
+    Press("g");
+    EXPECT_EQ(controls->Mode(), FlightPlayer::Mode::Jump);
+    EXPECT_TRUE(StatusSays("(jump)")) << Status();
+    Press("2r");
+    EXPECT_FALSE(controls->Flying());  // there at once
+    EXPECT_LT(Farthest(Corners(viewer), corners[2]), 1e-4);
+    Press("g");
+    EXPECT_EQ(controls->Mode(), FlightPlayer::Mode::Fly);
+    Press("5r");
+    EXPECT_TRUE(controls->Flying());
+    EXPECT_GT(Farthest(Corners(viewer), corners[5]), 1e-2);  // not there yet
+}
+
+TEST_F(BrowsingTest, TheTourVisitsEverySnapInOrderWithAPauseAndNavigationEndsIt) {
+    Press("t");
+    std::vector<int> visited;
+    int frames = 0, idleTurns = 0;
+    for (int turn = 0; turn < 2000 && controls->Tour().Active(); ++turn) {
+        if (controls->Flying() && (visited.empty() || visited.back() != controls->Slot()))
+            visited.push_back(controls->Slot());
+        const bool flying = controls->Flying();
+        now += 0.05;
+        const bool changed = controls->Tick();
+        if (flying) ++frames;
+        if (!flying && !controls->Flying() && !changed) ++idleTurns;
+        if (!controls->Flying() && controls->Tour().Pausing() && !visited.empty()) {
+            EXPECT_LT(Farthest(Corners(viewer), corners[visited.back()]), 1e-4);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{2, 5, 9}));
+    EXPECT_FALSE(controls->Tour().Active());
+    EXPECT_GT(frames, 10);
+    // The pauses ask for no frames (the window draws only when Tick says something changed).
+    EXPECT_GT(idleTurns, int(2 * SnapTour::kPause / 0.05));
+
+    Press("t");
+    EXPECT_TRUE(controls->Tour().Active());
+    EXPECT_TRUE(StatusSays("tour 1/3")) << Status();
+    Press("w");  // navigation takes over
+    EXPECT_FALSE(controls->Tour().Active());
+    EXPECT_FALSE(controls->Flying());
+}
+
+TEST_F(BrowsingTest, MShowsEveryStoredSnapAsAMarker) {
+    EXPECT_TRUE(controls->Markers().empty());  // hidden at first
+    const unsigned revision = controls->MarkersRevision();
+    Press("m");
+    EXPECT_NE(controls->MarkersRevision(), revision);
+    const std::vector<SnapMarkers::Marker> markers = controls->Markers();
+    ASSERT_EQ(markers.size(), 3u);
+    const int slots[] = {2, 5, 9};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(markers[i].slot, slots[i]);
+        EXPECT_EQ(markers[i].name, "View " + std::to_string(slots[i]));
+        const std::vector<Vector3d>& c = corners[slots[i]];
+        const size_t m = 3 * Desk().MainIndex();
+        EXPECT_LT((markers[i].corners[0] - c[m]).norm(), 1e-4);
+        EXPECT_LT((markers[i].corners[1] - c[m + 1]).norm(), 1e-4);
+    }
+    // A new snap stored shows too.
+    Press("1c");
+    const unsigned before = controls->MarkersRevision();
+    controls->RunIdleWork();
+    EXPECT_NE(controls->MarkersRevision(), before);
+    EXPECT_EQ(controls->Markers().size(), 4u);
+    Press("m");
+    EXPECT_TRUE(controls->Markers().empty());
+}
 
 }  // namespace
