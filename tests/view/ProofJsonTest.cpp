@@ -3,6 +3,7 @@
 // screen corners by the generalized perspective projection, written out on plain numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -173,8 +174,9 @@ TEST_F(ProofJson, TheViewpointDescribesTheMainScreen) {
 }  // namespace
 
 // Every restore was also flown: at least five frames from t = 0 to t = 1, t rising, each frame a
-// usable viewpoint coming no farther from the target, and the last exactly the target, which is
-// the viewpoint its restore step gave.
+// usable viewpoint coming no farther from the target, in small steps (an eased way in six
+// frames moves at most 0.3 of it between two: 3t^2 - 2t^3 from 0.4 to 0.6), and the last exactly
+// the target, which is the viewpoint its restore step gave.
 TEST_F(ProofJson, EveryFlightEndsExactlyAtItsRestoreInSmallSteps) {
     std::map<std::string, Json> restores;  // room, mode and filter -> the restore's viewpoint
     for (const Json& step : proof.at("steps"))
@@ -199,7 +201,12 @@ TEST_F(ProofJson, EveryFlightEndsExactlyAtItsRestoreInSmallSteps) {
         EXPECT_EQ(frames.front().at("t").get<double>(), 0.0);
         EXPECT_EQ(frames.back().at("t").get<double>(), 1.0);
         EXPECT_EQ(frames.back().at("viewpoint"), target);  // the same numbers, exactly
-        const V end = Get(target.at("eye"));
+        const V end = Get(target.at("eye")), endView = Get(target.at("view"));
+        const Json& first = frames.front().at("viewpoint");
+        const double way = Length(Minus(Get(first.at("eye")), end));
+        const double turn = std::acos(std::clamp(Dot(Get(first.at("view")), endView), -1.0, 1.0));
+        const double kLargestStep = 0.3 + 0.02;
+        V previousEye = Get(first.at("eye")), previousView = Get(first.at("view"));
         double previousT = -1, previousDistance = 1e30;
         for (const Json& frame : frames) {
             const double t = frame.at("t");
@@ -214,6 +221,12 @@ TEST_F(ProofJson, EveryFlightEndsExactlyAtItsRestoreInSmallSteps) {
             const double distance = Length(Minus(Get(v.at("eye")), end));
             EXPECT_LE(distance, previousDistance + 1e-5) << "t " << t;
             previousDistance = distance;
+            EXPECT_LE(Length(Minus(Get(v.at("eye")), previousEye)), kLargestStep * way + 1e-5)
+                << "t " << t;
+            const double step = std::acos(std::clamp(Dot(view, previousView), -1.0, 1.0));
+            EXPECT_LE(step, kLargestStep * turn + 1e-3) << "t " << t;
+            previousEye = Get(v.at("eye"));
+            previousView = view;
         }
     }
 }

@@ -508,6 +508,31 @@ bool ProofRun::Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveResto
     }
     const double lastT = frames.back()["t"].get<double>();
     const bool exact = ended && lastT == 1.0 && SameViewpoint(viewer.Viewpoint(), target);
+    // Small steps: an eased way sampled at six even times moves at most 0.3 of the eye's way
+    // and of the view's turn between two frames (3t^2 - 2t^3 from 0.4 to 0.6).
+    const auto eyeOf = [](const Json& frame) {
+        const Json& e = frame["viewpoint"]["eye"];
+        return Vector3d(e[0].get<double>(), e[1].get<double>(), e[2].get<double>());
+    };
+    const auto viewOf = [](const Json& frame) {
+        const Json& e = frame["viewpoint"]["view"];
+        return Vector3d(e[0].get<double>(), e[1].get<double>(), e[2].get<double>()).normalized();
+    };
+    const auto angle = [](const Vector3d& a, const Vector3d& b) {
+        return std::atan2(a.cross(b).norm(), a.dot(b));
+    };
+    const double way = (eyeOf(frames.back()) - eyeOf(frames.front())).norm();
+    const double turn = angle(viewOf(frames.front()), viewOf(frames.back()));
+    double largestStep = 0;
+    bool small = true;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const double moved = (eyeOf(frames[i]) - eyeOf(frames[i - 1])).norm();
+        const double turned = angle(viewOf(frames[i - 1]), viewOf(frames[i]));
+        small = small && moved <= RestoreProof::kLargestStep * way + 1e-5 &&
+                turned <= RestoreProof::kLargestStep * turn + 1e-3;
+        largestStep = std::max(
+            largestStep, std::max(way > 0 ? moved / way : 0.0, turn > 0 ? turned / turn : 0.0));
+    }
     _transitions.push_back({{"room", mode.room},
                             {"filter", int(filter)},
                             {"target", ViewpointJson(target)},
@@ -516,12 +541,14 @@ bool ProofRun::Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveResto
                             {"duration", duration}});
     char took[32];
     std::snprintf(took, sizeof took, "%.2f s", duration);
+    char steps[64];
+    std::snprintf(steps, sizeof steps, "largest step %.2f of the way", largestStep);
     _out << "  flight to " << std::left << std::setw(19) << name << took << ", " << frames.size()
-         << " frames, ends "
+         << " frames, " << steps << (small ? "" : " (too large): FAILED") << ", ends "
          << (exact ? "exactly at the restored viewpoint: ok"
                    : "off the restored viewpoint (t = " + std::to_string(lastT) + "): FAILED")
          << "\n";
-    return exact;
+    return exact && small;
 }
 
 osg::ref_ptr<osg::Image> ProofRun::Render(const ScreenView& view, const Room& room, int side) {
