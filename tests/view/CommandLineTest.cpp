@@ -95,7 +95,10 @@ TEST_F(CommandLineTest, VersionAndHelp) {
     const Outcome help = VokView("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* names : {"--proof", "--seed", "--room", "--stereo", "--tracker", "J L, I K",
-                              "restore the slot under the chosen filter"})
+                              "restore the slot under the chosen filter",
+                              "N P                   restore the next/previous stored snap",
+                              "G                     restores fly or jump",
+                              "T                     tour", "M                     show/hide"})
         EXPECT_NE(help.output.find(names), std::string::npos) << names << "\n" << help.output;
 }
 

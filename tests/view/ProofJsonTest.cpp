@@ -3,6 +3,7 @@
 // screen corners by the generalized perspective projection, written out on plain numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -62,7 +63,7 @@ protected:
 TEST_F(ProofJson, HasTheStatedForm) {
     std::ifstream in(dir / "proof.json");
     const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(in);
-    ASSERT_EQ(Keys(proof), (std::vector<std::string>{"rooms", "steps"}));
+    ASSERT_EQ(Keys(proof), (std::vector<std::string>{"rooms", "steps", "transitions"}));
     std::vector<std::string> rooms;
     for (const auto& room : ordered.at("rooms")) {
         rooms.push_back(room.at("name"));
@@ -171,3 +172,61 @@ TEST_F(ProofJson, TheViewpointDescribesTheMainScreen) {
 }
 
 }  // namespace
+
+// Every restore was also flown: at least five frames from t = 0 to t = 1, t rising, each frame a
+// usable viewpoint coming no farther from the target, in small steps (an eased way in six
+// frames moves at most 0.3 of it between two: 3t^2 - 2t^3 from 0.4 to 0.6), and the last exactly
+// the target, which is the viewpoint its restore step gave.
+TEST_F(ProofJson, EveryFlightEndsExactlyAtItsRestoreInSmallSteps) {
+    std::map<std::string, Json> restores;  // room, mode and filter -> the restore's viewpoint
+    for (const Json& step : proof.at("steps"))
+        if (!step.at("filter").is_null()) {
+            const std::string name = step.at("name");
+            const bool stereo = name.find("-stereo/") != std::string::npos;
+            restores[step.at("room").get<std::string>() + (stereo ? "/stereo/" : "/mono/") +
+                     std::to_string(step.at("filter").get<int>())] = step.at("viewpoint");
+        }
+    const Json& transitions = proof.at("transitions");
+    ASSERT_EQ(transitions.size(), restores.size());
+    for (const Json& flight : transitions) {
+        const std::string key = flight.at("room").get<std::string>() +
+                                (flight.at("stereo").get<bool>() ? "/stereo/" : "/mono/") +
+                                std::to_string(flight.at("filter").get<int>());
+        SCOPED_TRACE(key);
+        ASSERT_EQ(restores.count(key), 1u);
+        const Json& target = flight.at("target");
+        EXPECT_EQ(target, restores[key]);
+        const Json& frames = flight.at("frames");
+        ASSERT_GE(frames.size(), 5u);
+        EXPECT_EQ(frames.front().at("t").get<double>(), 0.0);
+        EXPECT_EQ(frames.back().at("t").get<double>(), 1.0);
+        EXPECT_EQ(frames.back().at("viewpoint"), target);  // the same numbers, exactly
+        const V end = Get(target.at("eye")), endView = Get(target.at("view"));
+        const Json& first = frames.front().at("viewpoint");
+        const double way = Length(Minus(Get(first.at("eye")), end));
+        const double turn = std::acos(std::clamp(Dot(Get(first.at("view")), endView), -1.0, 1.0));
+        const double kLargestStep = 0.3 + 0.02;
+        V previousEye = Get(first.at("eye")), previousView = Get(first.at("view"));
+        double previousT = -1, previousDistance = 1e30;
+        for (const Json& frame : frames) {
+            const double t = frame.at("t");
+            EXPECT_GT(t, previousT);
+            previousT = t;
+            const Json& v = frame.at("viewpoint");
+            const V view = Get(v.at("view")), up = Get(v.at("up"));
+            EXPECT_NEAR(Length(view), 1, 1e-5);
+            EXPECT_NEAR(Length(up), 1, 1e-5);
+            EXPECT_NEAR(Dot(view, up), 0, 1e-5);
+            EXPECT_GT(v.at("focus").get<double>(), 0);
+            const double distance = Length(Minus(Get(v.at("eye")), end));
+            EXPECT_LE(distance, previousDistance + 1e-5) << "t " << t;
+            previousDistance = distance;
+            EXPECT_LE(Length(Minus(Get(v.at("eye")), previousEye)), kLargestStep * way + 1e-5)
+                << "t " << t;
+            const double step = std::acos(std::clamp(Dot(view, previousView), -1.0, 1.0));
+            EXPECT_LE(step, kLargestStep * turn + 1e-3) << "t " << t;
+            previousEye = Get(v.at("eye"));
+            previousView = view;
+        }
+    }
+}

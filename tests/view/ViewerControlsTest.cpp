@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <osgGA/GUIActionAdapter>
 #include <osgGA/GUIEventAdapter>
 #include <sstream>
@@ -44,6 +45,7 @@ protected:
         ViewFixture::SetUp();
         slots = std::make_unique<SnapSlots>(Directory());
         controls = new ViewerControls(viewer, *slots, Start());
+        controls->SetClock([this] { return now; });
     }
     void TearDown() override {
         controls = nullptr;
@@ -77,6 +79,11 @@ protected:
         Send(Mouse(Event::PUSH, fromX, fromY, buttons));
         Send(Mouse(Event::DRAG, toX, toY, buttons));
     }
+    // Lets the clock run past the flight's end, and the controls see it.
+    void Arrive() {
+        now += controls->Player().Duration() + 0.01;
+        controls->Tick();
+    }
     const std::string& Status() const { return controls->StatusLine(); }
     bool StatusSays(const std::string& text) const {
         return Status().find(text) != std::string::npos;
@@ -93,6 +100,7 @@ protected:
     std::unique_ptr<SnapSlots> slots;
     osg::ref_ptr<ViewerControls> controls;
     NoWindow window;
+    double now = 100;
 };
 
 TEST_F(ViewerControlsTest, DigitsChooseTheSlotAndFCyclesTheFilter) {
@@ -140,7 +148,11 @@ TEST_F(ViewerControlsTest, CCapturesToTheSlotAndRRestoresItUnderTheChosenFilter)
         viewer.SetRoomPose(movedPose);
         viewer.SetHead(movedHead);
         Press("r");
-        EXPECT_TRUE(StatusSays("restored")) << Status();
+        EXPECT_TRUE(StatusSays("flying to slot 3")) << Status();
+        EXPECT_TRUE(controls->Flying());
+        Arrive();
+        EXPECT_FALSE(controls->Flying());
+        EXPECT_TRUE(StatusSays("arrived at slot 3")) << Status();
         const std::vector<Vector3d> expected =
             viewtest::ExpectedCorners(filter, Desk(), captured, capturedHead, movedHead);
         EXPECT_LT(Farthest(Corners(viewer), expected), 1e-4);
@@ -157,6 +169,7 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
     EXPECT_TRUE(StatusSays("press C again to replace it")) << Status();
     // Under the viewpoint filter the eye goes back to the stored head: still the first.
     Press("fr");
+    Arrive();
     EXPECT_TRUE(voktest::Near(viewer.Viewpoint().GetEyePosition(), first));
 
     Press(Event::KEY_Up);
@@ -166,6 +179,7 @@ TEST_F(ViewerControlsTest, COnAnOccupiedSlotReplacesItOnlyWhenPressedTwice) {
     EXPECT_TRUE(StatusSays("captured and saved")) << Status();
     Press(Event::KEY_Down);
     Press("r");
+    Arrive();
     EXPECT_TRUE(voktest::Near(viewer.Viewpoint().GetEyePosition(), second));
 }
 
@@ -256,5 +270,112 @@ TEST_F(ViewerControlsTest, WhatItSavesVokSnapLists) {
     EXPECT_NE(out.find("View 8"), std::string::npos) << out;
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Three snaps stored by keys at slots 2, 5 and 9, each from its own view; the view then moved.
+class BrowsingTest : public ViewerControlsTest {
+protected:
+    void SetUp() override {
+        ViewerControlsTest::SetUp();
+        for (int slot : {2, 5, 9}) {
+            Press(std::to_string(slot));
+            Press("c");
+            controls->RunIdleWork();
+            corners[slot] = Corners(viewer);
+            Press("ww");  // screen in model: each snap's screen stands elsewhere
+        }
+    }
+    std::map<int, std::vector<Vector3d>> corners;
+};
+
+TEST_F(BrowsingTest, NAndPFlyToTheStoredSnapsInSlotOrderRoundTheEnd) {
+    Press("9");
+    const int next[] = {2, 5, 9, 2};
+    for (int slot : next) {
+        Press("n");
+        EXPECT_EQ(controls->Slot(), slot);
+        EXPECT_TRUE(controls->Flying());
+        EXPECT_TRUE(StatusSays("flying")) << Status();
+        Arrive();
+        EXPECT_LT(Farthest(Corners(viewer), corners[slot]), 1e-4) << slot;
+    }
+    Press("p");
+    EXPECT_EQ(controls->Slot(), 9);  // before 2, round the end
+    Press("p");
+    EXPECT_EQ(controls->Slot(), 5);
+}
+
+TEST_F(BrowsingTest, GSwitchesBetweenFlightAndJump) {
+    Press("g");
+    EXPECT_EQ(controls->Mode(), FlightPlayer::Mode::Jump);
+    EXPECT_TRUE(StatusSays("(jump)")) << Status();
+    Press("2r");
+    EXPECT_FALSE(controls->Flying());  // there at once
+    EXPECT_LT(Farthest(Corners(viewer), corners[2]), 1e-4);
+    Press("g");
+    EXPECT_EQ(controls->Mode(), FlightPlayer::Mode::Fly);
+    Press("5r");
+    EXPECT_TRUE(controls->Flying());
+    EXPECT_GT(Farthest(Corners(viewer), corners[5]), 1e-2);  // not there yet
+}
+
+TEST_F(BrowsingTest, TheTourVisitsEverySnapInOrderWithAPauseAndNavigationEndsIt) {
+    Press("t");
+    std::vector<int> visited;
+    int frames = 0, idleTurns = 0;
+    for (int turn = 0; turn < 2000 && controls->Tour().Active(); ++turn) {
+        if (controls->Flying() && (visited.empty() || visited.back() != controls->Slot()))
+            visited.push_back(controls->Slot());
+        const bool flying = controls->Flying();
+        now += 0.05;
+        const bool changed = controls->Tick();
+        if (flying) ++frames;
+        if (!flying && !controls->Flying() && !changed) ++idleTurns;
+        if (!controls->Flying() && controls->Tour().Pausing() && !visited.empty()) {
+            EXPECT_LT(Farthest(Corners(viewer), corners[visited.back()]), 1e-4);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{2, 5, 9}));
+    EXPECT_FALSE(controls->Tour().Active());
+    EXPECT_GT(frames, 10);
+    // The pauses ask for no frames (the window draws only when Tick says something changed).
+    EXPECT_GT(idleTurns, int(2 * SnapTour::kPause / 0.05));
+
+    Press("t");
+    EXPECT_TRUE(controls->Tour().Active());
+    EXPECT_TRUE(StatusSays("tour 1/3")) << Status();
+    Press("w");  // navigation takes over
+    EXPECT_FALSE(controls->Tour().Active());
+    EXPECT_FALSE(controls->Flying());
+}
+
+TEST_F(BrowsingTest, MShowsEveryStoredSnapAsAMarker) {
+    EXPECT_TRUE(controls->Markers().empty());  // hidden at first
+    const unsigned revision = controls->MarkersRevision();
+    Press("m");
+    EXPECT_NE(controls->MarkersRevision(), revision);
+    const std::vector<SnapMarkers::Marker> markers = controls->Markers();
+    ASSERT_EQ(markers.size(), 3u);
+    const int slots[] = {2, 5, 9};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(markers[i].slot, slots[i]);
+        EXPECT_EQ(markers[i].name, "View " + std::to_string(slots[i]));
+        const std::vector<Vector3d>& c = corners[slots[i]];
+        const size_t m = 3 * Desk().MainIndex();
+        EXPECT_LT((markers[i].corners[0] - c[m]).norm(), 1e-4);
+        EXPECT_LT((markers[i].corners[1] - c[m + 1]).norm(), 1e-4);
+    }
+    // A new snap stored shows too.
+    Press("1c");
+    const unsigned before = controls->MarkersRevision();
+    controls->RunIdleWork();
+    EXPECT_NE(controls->MarkersRevision(), before);
+    EXPECT_EQ(controls->Markers().size(), 4u);
+    Press("m");
+    EXPECT_TRUE(controls->Markers().empty());
+}
 
 }  // namespace

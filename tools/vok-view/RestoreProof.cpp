@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -22,6 +23,7 @@
 #include "CameraViewer.h"
 #include "ContactSheet.h"
 #include "DemoScene.h"
+#include "FlightPlayer.h"
 #include "OffscreenRenderer.h"
 #include "PictureDifference.h"
 #include "SnapSlots.h"
@@ -133,6 +135,29 @@ struct Shot {
     std::string file;
 };
 
+// The same float, bit for bit.
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameViewpoint(VOK3DViewpoint& a, VOK3DViewpoint& b) {
+    return SameBits(a.GetEyePosition(), b.GetEyePosition()) &&
+           SameBits(a.GetViewDirection(), b.GetViewDirection()) &&
+           SameBits(a.GetViewUpDirection(), b.GetViewUpDirection()) &&
+           SameBits(a.GetProjectionDirection(), b.GetProjectionDirection()) &&
+           SameBits(a.GetFocusDistance(), b.GetFocusDistance());
+}
+Json ViewpointJson(VOK3DViewpoint& v) {
+    return {{"eye", Array3(v.GetEyePosition())},
+            {"view", Array3(v.GetViewDirection())},
+            {"up", Array3(v.GetViewUpDirection())},
+            {"projection", Array3(v.GetProjectionDirection())},
+            {"focus", v.GetFocusDistance()}};
+}
+
 struct RoomMode {
     std::string room;
     bool stereo;
@@ -166,7 +191,13 @@ private:
     bool RunRoom(const RoomMode& mode);
     std::vector<Shot> Shoot(const CameraViewer& viewer, const RoomMode& mode,
                             const std::string& step, const std::string& suffix = "");
-    osg::ref_ptr<osg::Image> Render(const ScreenView& view, const Room& room);
+    osg::ref_ptr<osg::Image> Render(const ScreenView& view, const Room& room, int side = 0);
+    // The flight from the viewer's present view to the restore of snap under filter, sampled
+    // by the player's clock; recorded in transitions, its frames (the main screen, mono) in
+    // strip. False when it does not end exactly at target.
+    bool Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveRestoreFilterType filter,
+             VOKImmersiveSnap& snap, VOK3DViewpoint& target,
+             std::vector<ContactSheet::Entry>& strip);
     Json StepJson(const std::string& name, const RoomMode& mode, int filter, CameraViewer& viewer,
                   const std::vector<Shot>& shots);
     void Write(const std::string& file, const osg::Image& picture);
@@ -182,6 +213,8 @@ private:
     std::map<std::pair<int, int>, std::unique_ptr<OffscreenRenderer>> _renderers;
     Json _rooms = Json::array();
     Json _steps = Json::array();
+    Json _transitions = Json::array();
+    std::vector<osg::ref_ptr<osg::Image>> _strips;  // one per room and mode (point of interest)
     std::vector<osg::ref_ptr<osg::Image>> _overview;
     std::vector<std::string> _overviewTitles;
     int _slot = 0;
@@ -262,17 +295,19 @@ bool ProofRun::Run() {
         _rooms.push_back({{"name", name}, {"screens", screens}});
         for (bool stereo : {false, true}) passed = RunRoom({name, stereo}) && passed;
     }
-    Json proof = {{"rooms", _rooms}, {"steps", _steps}};
+    Json proof = {{"rooms", _rooms}, {"steps", _steps}, {"transitions", _transitions}};
     std::ofstream json(_output / "proof.json", std::ios::binary);
     if (!(json << proof.dump(1) << "\n") || !json.flush())
         throw std::runtime_error("cannot write " + (_output / "proof.json").u8string());
 
     // One row per room and mode (captured, moved, the three restores), rows stacked.
     std::vector<osg::ref_ptr<osg::Image>> rows;
+    // Under each row, the flight to the point-of-interest restore.
     for (size_t i = 0; i + 5 <= _overview.size(); i += 5) {
         std::vector<ContactSheet::Entry> row;
         for (size_t j = i; j < i + 5; ++j) row.push_back({_overviewTitles[j], _overview[j]});
         rows.push_back(ContactSheet::Compose(row, 5));
+        if (i / 5 < _strips.size()) rows.push_back(_strips[i / 5]);
     }
     Write("contact-sheet.png", *ContactSheet::Stack(rows));
 
@@ -330,6 +365,7 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     std::vector<std::string> titles = {mode.Name() + ": captured as\n" + savedName,
                                        "moved (head and room)", ""};
     bool passed = true;
+    std::vector<osg::ref_ptr<osg::Image>> strips;
     for (VOKImmersiveRestoreFilterType filter : kFilters) {
         const std::string name = SnapSlots::FilterName(filter);
         viewer.SetRoomPose(movedPose);
@@ -340,6 +376,7 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
         if (_slots.Restore(_slot, viewer, filter, &snap) != S_OK)
             throw std::runtime_error(_slots.Problem());
         const std::vector<Shot> shots = Shoot(viewer, mode, "restore-" + name);
+        VOK3DViewpoint restoredViewpoint = viewer.Viewpoint();
         Json step = StepJson(mode.Name() + "/restore-" + name, mode, filter, viewer, shots);
         const auto orientation = [](const VOKMathDirectionf* d) {
             return Json::array({Array3(d[0]), Array3(d[1]), Array3(d[2])});
@@ -396,6 +433,15 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
         sheet.push_back(Mosaic(differences, room));
         titles.push_back("difference (red: off)");
         restored.push_back(shots);
+
+        // The same restore as a flight from the same moved state.
+        CameraViewer flying(room, first);
+        flying.SetRoomPose(movedPose);
+        flying.SetHead(movedHead);
+        std::vector<ContactSheet::Entry> strip;
+        const bool arrived = Fly(flying, mode, filter, snap, restoredViewpoint, strip);
+        passed = passed && arrived;
+        strips.push_back(ContactSheet::Compose(strip, int(strip.size())));
     }
     // The three filters give three pictures.
     for (size_t a = 0; a < restored.size(); ++a)
@@ -414,7 +460,10 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
 
     std::vector<ContactSheet::Entry> entries;
     for (size_t i = 0; i < sheet.size(); ++i) entries.push_back({titles[i], sheet[i]});
-    Write("contact-sheet-" + mode.Name() + ".png", *ContactSheet::Compose(entries, 3));
+    std::vector<osg::ref_ptr<osg::Image>> page = {ContactSheet::Compose(entries, 3)};
+    page.insert(page.end(), strips.begin(), strips.end());
+    Write("contact-sheet-" + mode.Name() + ".png", *ContactSheet::Stack(page));
+    _strips.push_back(strips.back());
 
     // The overview: captured, moved and the three restores.
     _overview.push_back(sheet[0]);
@@ -428,12 +477,86 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     return passed;
 }
 
-osg::ref_ptr<osg::Image> ProofRun::Render(const ScreenView& view, const Room& room) {
+bool ProofRun::Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveRestoreFilterType filter,
+                   VOKImmersiveSnap& snap, VOK3DViewpoint& target,
+                   std::vector<ContactSheet::Entry>& strip) {
+    const std::string name = SnapSlots::FilterName(filter);
+    const std::unique_ptr<VOKImmersiveRestoreFilter, void (*)(VOKImmersiveRestoreFilter*)> chosen(
+        SnapSlots::NewFilter(filter), [](VOKImmersiveRestoreFilter* f) {
+            if (f) f->Release();
+        });
+    FlightPlayer player;
+    if (!chosen || player.Begin(snap, *chosen, viewer, 0.0) != S_OK)
+        throw std::runtime_error("the flight to the " + name + " restore could not begin");
+    // The player's clock at kTransitionFrames evenly spaced times from its start to its end.
+    Json frames = Json::array();
+    const double duration = player.Duration();
+    bool ended = false;
+    for (int i = 0; i < RestoreProof::kTransitionFrames; ++i) {
+        const int last = RestoreProof::kTransitionFrames - 1;
+        const double at = i == last ? duration : duration * i / last;
+        const double t = i == 0 ? player.Progress() : player.Advance(viewer, at);
+        frames.push_back({{"t", t}, {"viewpoint", ViewpointJson(viewer.Viewpoint())}});
+        ended = !player.Running();
+        for (const ScreenView& view : viewer.Views(false, _bound))
+            if (view.screen == viewer.GetRoom().MainIndex()) {
+                char title[64];
+                std::snprintf(title, sizeof title, "t = %.2f", t);
+                strip.push_back({(i == 0 ? "flight, " + name + "\n" : std::string("\n")) + title,
+                                 Render(view, viewer.GetRoom())});
+            }
+    }
+    const double lastT = frames.back()["t"].get<double>();
+    const bool exact = ended && lastT == 1.0 && SameViewpoint(viewer.Viewpoint(), target);
+    // Small steps: an eased way sampled at six even times moves at most 0.3 of the eye's way
+    // and of the view's turn between two frames (3t^2 - 2t^3 from 0.4 to 0.6).
+    const auto eyeOf = [](const Json& frame) {
+        const Json& e = frame["viewpoint"]["eye"];
+        return Vector3d(e[0].get<double>(), e[1].get<double>(), e[2].get<double>());
+    };
+    const auto viewOf = [](const Json& frame) {
+        const Json& e = frame["viewpoint"]["view"];
+        return Vector3d(e[0].get<double>(), e[1].get<double>(), e[2].get<double>()).normalized();
+    };
+    const auto angle = [](const Vector3d& a, const Vector3d& b) {
+        return std::atan2(a.cross(b).norm(), a.dot(b));
+    };
+    const double way = (eyeOf(frames.back()) - eyeOf(frames.front())).norm();
+    const double turn = angle(viewOf(frames.front()), viewOf(frames.back()));
+    double largestStep = 0;
+    bool small = true;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const double moved = (eyeOf(frames[i]) - eyeOf(frames[i - 1])).norm();
+        const double turned = angle(viewOf(frames[i - 1]), viewOf(frames[i]));
+        small = small && moved <= RestoreProof::kLargestStep * way + 1e-5 &&
+                turned <= RestoreProof::kLargestStep * turn + 1e-3;
+        largestStep = std::max(
+            largestStep, std::max(way > 0 ? moved / way : 0.0, turn > 0 ? turned / turn : 0.0));
+    }
+    _transitions.push_back({{"room", mode.room},
+                            {"filter", int(filter)},
+                            {"target", ViewpointJson(target)},
+                            {"frames", frames},
+                            {"stereo", mode.stereo},
+                            {"duration", duration}});
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f s", duration);
+    char steps[64];
+    std::snprintf(steps, sizeof steps, "largest step %.2f of the way", largestStep);
+    _out << "  flight to " << std::left << std::setw(19) << name << took << ", " << frames.size()
+         << " frames, " << steps << (small ? "" : " (too large): FAILED") << ", ends "
+         << (exact ? "exactly at the restored viewpoint: ok"
+                   : "off the restored viewpoint (t = " + std::to_string(lastT) + "): FAILED")
+         << "\n";
+    return exact && small;
+}
+
+osg::ref_ptr<osg::Image> ProofRun::Render(const ScreenView& view, const Room& room, int side) {
     const Room::Screen& screen = room.Screens()[view.screen];
     const double longer = std::max(screen.Width(), screen.Height());
-    const int width = std::max(8, int(std::lround(_options.pictureSide * screen.Width() / longer)));
-    const int height =
-        std::max(8, int(std::lround(_options.pictureSide * screen.Height() / longer)));
+    if (side <= 0) side = _options.pictureSide;
+    const int width = std::max(8, int(std::lround(side * screen.Width() / longer)));
+    const int height = std::max(8, int(std::lround(side * screen.Height() / longer)));
     std::unique_ptr<OffscreenRenderer>& renderer = _renderers[{width, height}];
     if (!renderer) {
         renderer = std::make_unique<OffscreenRenderer>(width, height);

@@ -17,11 +17,19 @@
 // The proof passes when every restore's pictures equal the expected ones and the three filters'
 // pictures differ from each other (at least kDistinctFraction of their pixels).
 //
+// Each restore is also flown (FlightPlayer) from the same moved state, its player's clock
+// sampled at kTransitionFrames times from start to end; the proof passes only when the last
+// frame is at t = 1 and the viewer's viewpoint there is, bit for bit, the restore's, and no
+// step between two frames covers more than kLargestStep of the way or of the turn. The
+// frames go to proof.json's "transitions" and, as small pictures of the main screen, to a strip
+// under each contact sheet.
+//
 // It works on a scratch copy of the settings repository: one given is never written (its file
 // is compared byte for byte at the end). It writes, in the output directory, every picture,
 // a difference picture per restored view, a contact sheet per room and mode, one overall
 // contact-sheet.png, and proof.json (every step: head, viewpoint, snap, and per screen and
-// eye the corners, eye, near, far, frustum and view matrix).
+// eye the corners, eye, near, far, frustum and view matrix; and every flight:
+// {"room", "filter", "target": viewpoint, "frames": [{"t", "viewpoint"}], "stereo", "duration"}).
 
 #include <ostream>
 #include <string>
@@ -36,6 +44,11 @@ public:
     };
 
     static constexpr double kDistinctFraction = 0.02;
+    // Frames recorded of each flight, the first at t = 0, the last at t = 1.
+    static constexpr int kTransitionFrames = 6;
+    // The largest part of a flight's way (the eye's distance, the view's angle) between two of
+    // its frames, with a margin over the eased way's 0.296.
+    static constexpr double kLargestStep = 0.32;
 
     // 0 when the proof passed, 1 when it failed (a picture off, or a failure of the library or
     // of writing), 2 for bad input (a path that is not a directory, a settings file that cannot

@@ -110,6 +110,25 @@ HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFi
     return S_OK;
 }
 
+HRESULT SnapSlots::Load(int slot, VOKImmersiveSnap& snapOut) {
+    VOKImmersiveSnapManager* manager = Manager();
+    if (!manager) return E_FAIL;
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* storedFilter = nullptr;
+    VOKString name, comment;
+    const HRESULT status =
+        manager->GetSettingsImmersiveSnap(slot, &loaded, &storedFilter, name, comment);
+    const SnapHandle snap(loaded);
+    const FilterHandle stored(storedFilter);
+    if (status != S_OK) {
+        NoteFailure(InSlotRange(slot) ? "slot " + std::to_string(slot) + " holds no snap"
+                                      : "no slot " + std::to_string(slot));
+        return status;
+    }
+    snapOut = *snap;
+    return S_OK;
+}
+
 bool SnapSlots::Describe(int slot, std::string& name, int& storedFilter) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager || manager->IsSnapAtIndex(slot) != S_OK) return false;

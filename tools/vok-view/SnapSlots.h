@@ -39,6 +39,8 @@ public:
     // written. loaded, when not null, receives the snap as loaded.
     HRESULT Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFilterType filter,
                     VOKImmersiveSnap* loaded = nullptr);
+    // Loads the snap at slot into snap; nothing else is touched.
+    HRESULT Load(int slot, VOKImmersiveSnap& snap);
     // A new filter object of that type (the one place vok-view makes filters); null for
     // another value.
     static VOKImmersiveRestoreFilter* NewFilter(VOKImmersiveRestoreFilterType type);

@@ -43,7 +43,8 @@ StatusOverlay::StatusOverlay(int width, int height)
     _camera->setRenderOrder(osg::Camera::POST_RENDER, 100);
     _keys->setText(
         "head: arrows PgUp PgDn, J L I K, right/middle drag | model: WSAD QE +-, left drag, "
-        "wheel | slot 1-9 0 | C capture | R restore | F filter | Home | Esc");
+        "wheel | slot 1-9 0 | C capture | R restore | N P next/prev | G fly/jump | T tour | "
+        "M snaps | F filter | Home | Esc");
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
     geode->addDrawable(Band(16384, float(kBandHeight)));
     geode->addDrawable(_note);

@@ -1,7 +1,11 @@
 #include "ViewerControls.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+
+#include "SnapBrowser.h"
 
 namespace {
 using Key = osgGA::GUIEventAdapter::KeySymbol;
@@ -13,6 +17,13 @@ std::string Printable(const std::string& text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return shown;
 }
+
+// Releases a filter the viewer made.
+struct Release {
+    void operator()(VOKBaseUnknown* object) const {
+        if (object) object->Release();
+    }
+};
 
 // Letters in either case; keys beyond ASCII as they are.
 int Lower(int key) {
@@ -37,7 +48,11 @@ const char* const ViewerControls::kKeys =
     "  + -                   scale the model\n"
     "  1..9, 0               choose slot 1..10\n"
     "  C                     capture the view to the slot (twice to replace a snap)\n"
-    "  R                     restore the slot under the chosen filter\n"
+    "  R                     restore the slot under the chosen filter (flies; G: jump)\n"
+    "  N P                   restore the next/previous stored snap\n"
+    "  G                     restores fly or jump\n"
+    "  T                     tour: fly through every stored snap, pausing at each\n"
+    "  M                     show/hide the stored snaps in the scene (screen, head, name)\n"
     "  F                     choose the next restore filter\n"
     "  Home                  back to the start;  Esc  quit\n"
     "mouse: left drag turns and moves the model, right drag moves the head, middle drag\n"
@@ -83,7 +98,13 @@ bool ViewerControls::handle(const osgGA::GUIEventAdapter& event, osgGA::GUIActio
 bool ViewerControls::HandleKey(int key) {
     if (HandleSnapKey(key)) return true;
     _pendingReplace = 0;
-    if (HandleHeadKey(key) || HandleNavigationKey(key)) {
+    if (HandleHeadKey(key)) {
+        Report(HeadText(_viewer.Head()));
+        return true;
+    }
+    // Navigation takes the view over from a flight and a tour.
+    if (HandleNavigationKey(key)) {
+        EndFlightAndTour();
         Report(HeadText(_viewer.Head()));
         return true;
     }
@@ -182,6 +203,27 @@ bool ViewerControls::HandleSnapKey(int key) {
         case 'r':
             Restore();
             return true;
+        case 'n':
+            Browse(1);
+            return true;
+        case 'p':
+            Browse(-1);
+            return true;
+        case 'g':
+            _pendingReplace = 0;
+            _mode = _mode == FlightPlayer::Mode::Fly ? FlightPlayer::Mode::Jump
+                                                     : FlightPlayer::Mode::Fly;
+            Report(_mode == FlightPlayer::Mode::Fly ? "restores fly" : "restores jump");
+            return true;
+        case 't':
+            ToggleTour();
+            return true;
+        case 'm':
+            _pendingReplace = 0;
+            _markersShown = !_markersShown;
+            ++_markersRevision;
+            Report(_markersShown ? "stored snaps shown" : "stored snaps hidden");
+            return true;
         case 'f':
             _pendingReplace = 0;
             _filter = static_cast<VOKImmersiveRestoreFilterType>((_filter + 1) % 3);
@@ -213,6 +255,9 @@ bool ViewerControls::HandleDrag(const osgGA::GUIEventAdapter& event) {
         return false;
     }
     _pendingReplace = 0;
+    if (!(buttons & osgGA::GUIEventAdapter::RIGHT_MOUSE_BUTTON) &&
+        !(buttons & osgGA::GUIEventAdapter::MIDDLE_MOUSE_BUTTON))
+        EndFlightAndTour();  // the model was navigated
     Report(HeadText(_viewer.Head()));
     return true;
 }
@@ -228,6 +273,7 @@ bool ViewerControls::HandleScroll(const osgGA::GUIEventAdapter& event) {
         default:
             return false;
     }
+    EndFlightAndTour();
     Report("");
     return true;
 }
@@ -263,15 +309,132 @@ void ViewerControls::RunIdleWork() {
     _pendingSave = 0;
     const HRESULT status = _slots.Store(slot, _captured, _capturedFilter,
                                         "View " + std::to_string(slot), "captured by vok-view");
+    if (status == S_OK) ++_markersRevision;
     Report(status == S_OK ? "captured and saved to slot " + std::to_string(slot)
                           : _slots.Problem());
 }
 
 void ViewerControls::Restore() {
+    _tour.Stop();
+    FlyTo(_slot, "restored");
+}
+
+bool ViewerControls::FlyTo(int slot, const std::string& verb) {
     _pendingReplace = 0;
     RunIdleWork();
-    const HRESULT status = _slots.Restore(_slot, _viewer, _filter);
-    Report(status == S_OK ? "restored" : _slots.Problem());
+    VOKImmersiveSnap snap;
+    if (_slots.Load(slot, snap) != S_OK) {
+        Report(_slots.Problem());
+        return false;
+    }
+    const std::unique_ptr<VOKImmersiveRestoreFilter, Release> filter(SnapSlots::NewFilter(_filter));
+    if (!filter) {
+        Report("no memory for a restore filter");
+        return false;
+    }
+    if (_player.Begin(snap, *filter, _viewer, Now(), _mode) != S_OK) {
+        Report("restoring slot " + std::to_string(slot) + " failed");
+        return false;
+    }
+    _progress = Progress();
+    Report(_player.Running() ? "flying to slot " + std::to_string(slot) : verb);
+    return true;
+}
+
+void ViewerControls::Browse(int step) {
+    _tour.Stop();
+    const std::vector<int> stored = SnapBrowser::Stored(_slots);
+    const int slot =
+        step > 0 ? SnapBrowser::Next(stored, _slot) : SnapBrowser::Previous(stored, _slot);
+    if (!slot) {
+        Report("no stored snap");
+        return;
+    }
+    _slot = slot;
+    FlyTo(slot, "restored");
+}
+
+void ViewerControls::ToggleTour() {
+    _pendingReplace = 0;
+    if (_tour.Active()) {
+        EndFlightAndTour();
+        Report("tour stopped");
+        return;
+    }
+    RunIdleWork();
+    _tour.Start(SnapBrowser::Stored(_slots));
+    if (!_tour.Active()) {
+        Report("no stored snap to tour");
+        return;
+    }
+    Tick();
+}
+
+bool ViewerControls::Tick() {
+    const double now = Now();
+    bool changed = false;
+    if (_player.Running()) {
+        _player.Advance(_viewer, now);
+        changed = true;
+        if (!_player.Running()) {
+            _progress = Progress();
+            Report("arrived at slot " + std::to_string(_slot));
+        }
+    }
+    if (_tour.Active()) {
+        const int slot = _tour.Update(now, _player.Running());
+        if (slot) {
+            _slot = slot;
+            if (!FlyTo(slot, "restored")) _tour.Skip(now);
+            changed = true;
+        }
+    }
+    const std::string progress = Progress();
+    if (progress != _progress) {
+        _progress = progress;
+        Report("");
+        changed = true;
+    }
+    return changed;
+}
+
+std::string ViewerControls::Progress() const {
+    std::string text;
+    if (_tour.Active()) text = _tour.Describe();
+    if (_player.Running()) {
+        char flight[48];
+        std::snprintf(flight, sizeof flight, "flying %d%% of %.1f s", int(100 * _player.Progress()),
+                      _player.Duration());
+        text += (text.empty() ? "" : ", ") + std::string(flight);
+    }
+    return text;
+}
+
+void ViewerControls::EndFlightAndTour() {
+    _player.Stop();
+    _tour.Stop();
+    _progress = Progress();
+}
+
+std::vector<SnapMarkers::Marker> ViewerControls::Markers() {
+    std::vector<SnapMarkers::Marker> markers;
+    if (!_markersShown) return markers;
+    for (int slot : SnapBrowser::Stored(_slots)) {
+        VOKImmersiveSnap snap;
+        std::string name;
+        int stored = 0;
+        SnapMarkers::Marker marker;
+        if (_slots.Load(slot, snap) == S_OK && _slots.Describe(slot, name, stored) &&
+            SnapMarkers::Of(slot, Printable(name), snap, _viewer.GetRoom(), marker))
+            markers.push_back(marker);
+    }
+    return markers;
+}
+
+double ViewerControls::Now() const {
+    if (_clock) return _clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void ViewerControls::Report(const std::string& message) {
@@ -282,7 +445,10 @@ void ViewerControls::Report(const std::string& message) {
     std::snprintf(scale, sizeof scale, "scale %.3g", _viewer.Scale());
     _status = "slot " + std::to_string(_slot) + ": " +
               (held ? "\"" + Printable(name) + "\"" : std::string("(empty)")) +
-              "  |  filter: " + SnapSlots::FilterName(_filter) + "  |  " + scale;
+              "  |  filter: " + SnapSlots::FilterName(_filter) +
+              (_mode == FlightPlayer::Mode::Fly ? " (fly)" : " (jump)") + "  |  " + scale;
+    if (!_progress.empty()) _status += "  |  " + _progress;
     if (!message.empty()) _status += "  |  " + Printable(message);
+
     if (_listener) _listener(_status);
 }

@@ -13,20 +13,30 @@
 //   + -          scale the model up/down
 //   1..9, 0      choose slot 1..9, 10
 //   C            capture the view to the slot (twice when the slot already holds a snap)
-//   R            restore the slot under the chosen filter
+//   R            restore the slot under the chosen filter (a flight, or a jump: G)
+//   N P          restore the next/previous stored snap (slot order, round the end)
+//   G            restores fly or jump
+//   T            tour: fly through every stored snap, pausing at each; T again stops it
+//   M            show/hide every stored snap in the scene (its screen and head, named)
 //   F            choose the next restore filter
 //   Home         back to the start
 //
 // After each event the status line says the slot, the name of the snap in it, the filter, and
 // what happened last. C captures at once but stores the snap (a durable write) only when the
-// window is idle (RunIdleWork); R writes nothing.
+// window is idle (RunIdleWork); R writes nothing. A restore flies by default (FlightPlayer): the
+// window calls Tick on every turn of its loop, which moves a running flight on and leads the
+// tour; a restore during a flight starts from where the view is; navigation and Home end a
+// flight and a tour (the head keys do not: the head is tracked during a flight).
 
 #include <functional>
 #include <osgGA/GUIEventHandler>
 #include <string>
 
 #include "CameraViewer.h"
+#include "FlightPlayer.h"
+#include "SnapMarkers.h"
 #include "SnapSlots.h"
+#include "SnapTour.h"
 
 class ViewerControls : public osgGA::GUIEventHandler {
 public:
@@ -53,6 +63,22 @@ public:
     int Slot() const { return _slot; }
     VOKImmersiveRestoreFilterType Filter() const { return _filter; }
 
+    // The clock of flights and the tour, seconds on a steady clock (a test sets its own).
+    void SetClock(std::function<double()> clock) { _clock = std::move(clock); }
+    // Moves a running flight on and leads the tour; true when the view or the status changed
+    // (the window then draws a frame).
+    bool Tick();
+    // Whether a flight runs: the window asks for frames only then.
+    bool Flying() const { return _player.Running(); }
+    FlightPlayer::Mode Mode() const { return _mode; }
+    const SnapTour& Tour() const { return _tour; }
+    const FlightPlayer& Player() const { return _player; }
+    // The stored snaps to draw (none while hidden); MarkersRevision changes whenever they may
+    // have changed.
+    bool MarkersShown() const { return _markersShown; }
+    std::vector<SnapMarkers::Marker> Markers();
+    unsigned MarkersRevision() const { return _markersRevision; }
+
 private:
     bool HandleKey(int key);
     bool HandleHeadKey(int key);
@@ -63,6 +89,14 @@ private:
     void ChooseSlot(int slot);
     void Capture();
     void Restore();
+    // Restores slot under the chosen filter, flying or jumping; false when it could not.
+    bool FlyTo(int slot, const std::string& verb);
+    void Browse(int step);
+    void ToggleTour();
+    // The flight's and the tour's part of the status line.
+    std::string Progress() const;
+    void EndFlightAndTour();
+    double Now() const;
     // Reads the chosen slot's snap name and publishes the status line with message.
     void Report(const std::string& message);
 
@@ -77,5 +111,12 @@ private:
     VOKImmersiveRestoreFilterType _capturedFilter = ScreenInModelFilter;
     float _lastX = 0, _lastY = 0;
     std::string _status;
+    std::string _progress;
+    FlightPlayer _player;
+    FlightPlayer::Mode _mode = FlightPlayer::Mode::Fly;
+    SnapTour _tour;
+    bool _markersShown = false;
+    unsigned _markersRevision = 0;
+    std::function<double()> _clock;
     std::function<void(const std::string&)> _listener;
 };

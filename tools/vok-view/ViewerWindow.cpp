@@ -14,6 +14,7 @@
 #include "CameraViewer.h"
 #include "DemoScene.h"
 #include "ScreenLayout.h"
+#include "SnapMarkers.h"
 #include "SnapSlots.h"
 #include "StatusOverlay.h"
 #include "UdpTracker.h"
@@ -180,7 +181,13 @@ void ViewerWindow::Run(const Options& options) {
     resized->background = background;
     context->setResizedCallback(resized.get());
 
-    window.setSceneData(scene);
+    // The scene and, beside it, the stored snaps' markers (M).
+    osg::ref_ptr<osg::Group> root = new osg::Group;
+    root->addChild(scene);
+    osg::ref_ptr<osg::Group> markers = new osg::Group;
+    root->addChild(markers);
+    unsigned markersDrawn = ~0u;
+    window.setSceneData(root);
     window.addEventHandler(controls);
     window.realize();
     if (!window.isRealized()) throw std::runtime_error("cannot open a window (is DISPLAY set?)");
@@ -190,6 +197,14 @@ void ViewerWindow::Run(const Options& options) {
     while (!window.done()) {
         HeadPose head;
         if (tracker && tracker->Poll(head)) viewer.SetHead(head);
+        // A running flight moves the room (a new revision): frames only while it runs.
+        if (controls->Tick()) statusChanged = true;
+        if (controls->MarkersRevision() != markersDrawn) {
+            markersDrawn = controls->MarkersRevision();
+            markers->removeChildren(0, markers->getNumChildren());
+            markers->addChild(SnapMarkers::Build(controls->Markers()));
+            statusChanged = true;
+        }
         if (tracker && tracker->Silent() != trackerSilent) {
             trackerSilent = tracker->Silent();
             overlay.SetNote(trackerSilent

@@ -2,7 +2,8 @@
 // The interactive viewer: one window split into a viewport per screen of the room (and per eye
 // in side-by-side stereo), each an OpenSceneGraph slave camera with its screen's own projection
 // from the tracked eye; the controls of ViewerControls; the status line over it. Redraws only
-// when something changed (an event, the head, the room, the status). A resize keeps every
+// when something changed (an event, the head, the room, the status), so frames come one after
+// the other only while a flight runs. A resize keeps every
 // screen's proportions (the viewports are letterboxed). Multisampled where the driver has it.
 // Snaps go to the settings directory given (empty: the repository's default, the one vok-snap
 // uses).
