@@ -95,7 +95,9 @@ foreach(pair IN ITEMS "VOKHost;HostRuntime" "VOKImmersiveCameraBase;Runtime")
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA
     ${vok_control}/${component}/shlibs ${vok_control}/${component}/triggers)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SHLIBDEPS OFF)
-  if(VOK_DPKG_SHLIBDEPS AND VOK_LIBRARY_TYPE STREQUAL "SHARED")
+  # Not in a sanitizer build, which is never packaged (its libraries need the sanitizers' runtime).
+  if(VOK_DPKG_SHLIBDEPS AND VOK_LIBRARY_TYPE STREQUAL "SHARED"
+     AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     # dpkg-shlibdeps reads debian/control of its working directory (an empty one of its own) and
     # looks at a binary inside a package's folder (one that holds DEBIAN/).
     set(work ${vok_control}/${component}/shlibdeps)
