@@ -1,5 +1,6 @@
 #include "VOK3DViewpoint.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,16 @@ void VOK3DViewpoint::SetEyeAndDirections(const VOKMathPointf& eye, const VOKMath
         // Parallel when the perpendicular part is lost in rounding of up's own length
         // (|perpendicular| > 1e-6 |up|, compared squared).
         if (upSquare > 1e-12 * SquareNorm(up) && std::isfinite(upSquare)) {
+            // A frame that is already unit and perpendicular to float rounding is kept as given,
+            // so that giving back what the getters report changes nothing.
+            const double close = 4.0 * FLT_EPSILON;
+            if (std::fabs(viewSquare - 1.0) <= close && std::fabs(along) <= close &&
+                std::fabs(SquareNorm(up) - 1.0) <= close) {
+                _view = view;
+                _up = up;
+                UpdateDerived();
+                return;
+            }
             const double toUnitView = 1.0 / std::sqrt(viewSquare);
             const double toUnitUp = 1.0 / std::sqrt(upSquare);
             const double vx = view.x * toUnitView, vy = view.y * toUnitView,

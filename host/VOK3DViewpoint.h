@@ -24,8 +24,10 @@ public:
     virtual ~VOK3DViewpoint();
 
     /// Sets eye, view and up together. view is normalised; up loses its component along view and
-    /// is normalised. A null or non-finite view, or an up parallel to it, keeps the previous
-    /// directions (the eye is still set).
+    /// is normalised. A view and up that already are unit and perpendicular to float rounding are
+    /// kept as given, so that giving back what the getters report changes nothing. A null or
+    /// non-finite view, or an up parallel to it, keeps the previous directions (the eye is still
+    /// set).
     virtual void SetEyeAndDirections(const VOKMathPointf& eye, const VOKMathDirectionf& view,
                                      const VOKMathDirectionf& up);
     virtual const VOKMathPointf& GetEyePosition();  ///< The eye point.

@@ -1,6 +1,6 @@
 // The viewpoint's derived state: SetEyeAndDirections makes view, up and right an orthonormal
-// right-handed frame, the model-to-view matrix follows eye and directions, and SetEyePosition
-// moves only the eye.
+// right-handed frame (keeping one that already is, as given), the model-to-view matrix follows eye
+// and directions, and SetEyePosition moves only the eye.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -53,6 +53,23 @@ TEST(ViewpointFrame, DirectionsBecomeAnOrthonormalRightHandedFrame) {
         EXPECT_THAT(Apply(m, eye), IsNearVector(VOKMathVectorf(0, 0, 0), kEyeToOrigin));
         // Not set apart, the projection follows the view.
         EXPECT_THAT(viewpoint.GetProjectionDirection(), IsSameVector(v));
+    }
+}
+
+TEST(ViewpointFrame, AFrameGivenBackAsReportedStaysBitForBit) {
+    std::mt19937 random(22);
+    std::uniform_real_distribution<float> component(-3.0f, 3.0f);
+    VOK3DViewpoint viewpoint;
+    for (int sample = 0; sample < 100000; ++sample) {
+        const VOKMathPointf eye(component(random), component(random), component(random));
+        const VOKMathDirectionf view(component(random), component(random), component(random));
+        const VOKMathDirectionf up(component(random), component(random), component(random));
+        viewpoint.SetEyeAndDirections(eye, view, up);
+        const VOKMathDirectionf v = viewpoint.GetViewDirection();
+        const VOKMathDirectionf u = viewpoint.GetViewUpDirection();
+        viewpoint.SetEyeAndDirections(eye, v, u);
+        ASSERT_THAT(viewpoint.GetViewDirection(), IsSameVector(v)) << "sample " << sample;
+        ASSERT_THAT(viewpoint.GetViewUpDirection(), IsSameVector(u)) << "sample " << sample;
     }
 }
 

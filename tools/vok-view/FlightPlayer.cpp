@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "VOKImmersiveSnapManager.h"
-
 HRESULT FlightPlayer::Begin(VOKImmersiveSnap& snap, VOKImmersiveRestoreFilter& filter,
                             CameraViewer& viewer, double now, Mode mode) {
-    // Where the same restore as a jump puts the room (the library's restore, then the viewer
-    // following it), learnt first, from the viewer as it stands: the flight's last frame puts
-    // the room there, so that t = 1 is the jump bit for bit (the viewpoint may round what it is
-    // given once more).
     const RoomPose start = viewer.Pose();
-    VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
-    HRESULT status = manager ? manager->RestoreImmersiveSnap(&snap, &filter, &viewer) : E_FAIL;
-    if (status == S_OK && !viewer.FollowViewpoint()) status = E_FAIL;
-    const RoomPose end = viewer.Pose();
-    viewer.SetRoomPose(start);
-    if (status != S_OK) return status;
     VOKImmersiveSnapFlight next;
-    status = next.Begin(&snap, &filter, &viewer);
+    HRESULT status = next.Begin(&snap, &filter, &viewer);
+    // The room must be able to follow the end: tried once, then the start is put back.
+    if (status == S_OK && (next.SetViewpointAt(&viewer, 1) != S_OK || !viewer.FollowViewpoint()))
+        status = E_FAIL;
     viewer.SetRoomPose(start);  // the viewpoint as the room gives it, whatever Begin left
     if (status != S_OK) return status;
     _flight = next;
-    _end = end;
     _begun = now;
     const double suggested = _flight.GetSuggestedDuration();
     _duration = mode == Mode::Jump || !(suggested > 0) ? 0 : std::max(suggested, kShortest);
@@ -50,13 +40,9 @@ double FlightPlayer::Advance(CameraViewer& viewer, double now) {
 
 bool FlightPlayer::SetAt(CameraViewer& viewer, double t) {
     if (!_flight.IsReady() || !(t >= 0 && t <= 1)) return false;
-    if (t == 1) {
-        viewer.SetRoomPose(_end);
-    } else {
-        if (_flight.SetViewpointAt(&viewer, t) != S_OK) return false;
-        // A viewpoint the room cannot follow keeps the room where it is (and its viewpoint).
-        if (!viewer.FollowViewpoint()) viewer.SetRoomPose(viewer.Pose());
-    }
+    if (_flight.SetViewpointAt(&viewer, t) != S_OK) return false;
+    // A viewpoint the room cannot follow keeps the room where it is (and its viewpoint).
+    if (!viewer.FollowViewpoint()) viewer.SetRoomPose(viewer.Pose());
     _t = t;
     return true;
 }

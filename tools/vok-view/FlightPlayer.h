@@ -6,9 +6,9 @@
 // the eyes and their frusta in the room while the flight moves the room.
 //
 // Times are seconds on any steady clock the caller chooses. t runs from 0 at Begin to 1 after
-// the duration; the last sample is always t = 1 exactly, where the room is put where the same
-// restore as a jump (the library's restore, then the viewer following it) puts it: the viewer
-// and its viewpoint are then the jump's, bit for bit, for the head pose at Begin. A duration of 0
+// the duration; the last sample is always t = 1 exactly, the restore's own viewpoint, which the
+// viewpoint keeps as given: the viewer and its viewpoint are then the jump's, bit for bit, for
+// the head pose at Begin. A duration of 0
 // (an empty flight, or Jump) puts the viewer at the end at once. A Begin during a flight starts
 // from where the view is then.
 
@@ -29,7 +29,7 @@ public:
     static constexpr double kEndTolerance = 1e-9;
 
     // Begins a flight to the restore of snap under filter at time now: the library's flight
-    // learns the way, and the restore is made once more as a jump to learn where the room ends.
+    // learns the way (its Begin makes the restore), and the room is tried once at the end.
     // The viewer does not move yet (Jump: it is put at the end at once). The library's status
     // comes back (E_FAIL too when the viewer cannot follow the restored viewpoint): on failure
     // the player and the room are as they were.
@@ -55,7 +55,6 @@ public:
 
 private:
     VOKImmersiveSnapFlight _flight;
-    RoomPose _end;  // the room where the jump puts it
     bool _running = false;
     double _begun = 0;
     double _duration = 0;
