@@ -158,6 +158,30 @@ Json ViewpointJson(VOK3DViewpoint& v) {
             {"focus", v.GetFocusDistance()}};
 }
 
+Json SnapJson(const VOKImmersiveSnap& snap) {
+    const auto orientation = [](const VOKMathDirectionf* d) {
+        return Json::array({Array3(d[0]), Array3(d[1]), Array3(d[2])});
+    };
+    return {{"user_position", Array3(snap._userPositionInModel)},
+            {"user_orientation", orientation(snap._userOrientationInModel)},
+            {"screen_position", Array3(snap._screenPositionInModel)},
+            {"screen_orientation", orientation(snap._screenInModelOrientation)},
+            {"scale", snap._scaleFromVirtualToReal}};
+}
+// A restore step: the step with the loaded snap and the viewpoint before the restore, in the
+// stated order (snap and viewpoint_before before viewpoint).
+Json RestoreStepJson(const Json& step, const VOKImmersiveSnap& snap, VOK3DViewpoint& before) {
+    Json ordered;
+    for (auto& [key, value] : step.items()) {
+        if (key == "viewpoint") {
+            ordered["snap"] = SnapJson(snap);
+            ordered["viewpoint_before"] = ViewpointJson(before);
+        }
+        ordered[key] = value;
+    }
+    return ordered;
+}
+
 struct RoomMode {
     std::string room;
     bool stereo;
@@ -198,6 +222,13 @@ private:
     bool Fly(CameraViewer& viewer, const RoomMode& mode, VOKImmersiveRestoreFilterType filter,
              VOKImmersiveSnap& snap, VOK3DViewpoint& target,
              std::vector<ContactSheet::Entry>& strip);
+    // The restored pictures against the expected ones; each difference picture written and kept
+    // in differences.
+    PictureDifference Compare(const std::vector<Shot>& expected, const std::vector<Shot>& shots,
+                              std::vector<Shot>& differences);
+    // Whether every two filters' restored pictures differ by at least kDistinctFraction, each
+    // pair reported.
+    bool FiltersDiffer(const std::vector<std::vector<Shot>>& restored);
     Json StepJson(const std::string& name, const RoomMode& mode, int filter, CameraViewer& viewer,
                   const std::vector<Shot>& shots);
     void Write(const std::string& file, const osg::Image& picture);
@@ -377,30 +408,8 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
             throw std::runtime_error(_slots.Problem());
         const std::vector<Shot> shots = Shoot(viewer, mode, "restore-" + name);
         VOK3DViewpoint restoredViewpoint = viewer.Viewpoint();
-        Json step = StepJson(mode.Name() + "/restore-" + name, mode, filter, viewer, shots);
-        const auto orientation = [](const VOKMathDirectionf* d) {
-            return Json::array({Array3(d[0]), Array3(d[1]), Array3(d[2])});
-        };
-        Json snapJson = {{"user_position", Array3(snap._userPositionInModel)},
-                         {"user_orientation", orientation(snap._userOrientationInModel)},
-                         {"screen_position", Array3(snap._screenPositionInModel)},
-                         {"screen_orientation", orientation(snap._screenInModelOrientation)},
-                         {"scale", snap._scaleFromVirtualToReal}};
-        Json beforeJson = {{"eye", Array3(before.GetEyePosition())},
-                           {"view", Array3(before.GetViewDirection())},
-                           {"up", Array3(before.GetViewUpDirection())},
-                           {"projection", Array3(before.GetProjectionDirection())},
-                           {"focus", before.GetFocusDistance()}};
-        // Keys in the stated order: snap and viewpoint_before before viewpoint.
-        Json ordered;
-        for (auto& [key, value] : step.items()) {
-            if (key == "viewpoint") {
-                ordered["snap"] = snapJson;
-                ordered["viewpoint_before"] = beforeJson;
-            }
-            ordered[key] = value;
-        }
-        _steps.push_back(ordered);
+        _steps.push_back(RestoreStepJson(
+            StepJson(mode.Name() + "/restore-" + name, mode, filter, viewer, shots), snap, before));
 
         // The expectation, from the geometry alone.
         CameraViewer expectedViewer(room, first);
@@ -408,17 +417,8 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
         expectedViewer.SetHead(movedHead);
         const std::vector<Shot> expected =
             Shoot(expectedViewer, mode, "restore-" + name, "-expected");
-        PictureDifference total;
         std::vector<Shot> differences;
-        for (size_t i = 0; i < shots.size(); ++i) {
-            total.Add(PictureDifference::Between(*expected[i].picture, *shots[i].picture));
-            Shot difference = shots[i];
-            difference.picture =
-                PictureDifference::Picture(*expected[i].picture, *shots[i].picture);
-            difference.file = shots[i].file.substr(0, shots[i].file.size() - 4) + "-difference.png";
-            Write(difference.file, *difference.picture);
-            differences.push_back(difference);
-        }
+        const PictureDifference total = Compare(expected, shots, differences);
         const bool same = total.Same();
         passed = passed && same;
         _out << "  " << std::left << std::setw(26) << ("restore " + name)
@@ -443,20 +443,7 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
         passed = passed && arrived;
         strips.push_back(ContactSheet::Compose(strip, int(strip.size())));
     }
-    // The three filters give three pictures.
-    for (size_t a = 0; a < restored.size(); ++a)
-        for (size_t b = a + 1; b < restored.size(); ++b) {
-            PictureDifference d;
-            for (size_t i = 0; i < restored[a].size(); ++i)
-                d.Add(PictureDifference::Between(*restored[a][i].picture, *restored[b][i].picture));
-            const bool distinct = d.DifferingFraction() >= RestoreProof::kDistinctFraction;
-            passed = passed && distinct;
-            _out << "  " << SnapSlots::FilterName(kFilters[a]) << " vs "
-                 << SnapSlots::FilterName(kFilters[b]) << ": " << std::fixed << std::setprecision(2)
-                 << 100 * d.DifferingFraction() << "% of pixels differ (at least "
-                 << 100 * RestoreProof::kDistinctFraction << "%): " << (distinct ? "ok" : "FAILED")
-                 << "\n";
-        }
+    passed = FiltersDiffer(restored) && passed;
 
     std::vector<ContactSheet::Entry> entries;
     for (size_t i = 0; i < sheet.size(); ++i) entries.push_back({titles[i], sheet[i]});
@@ -474,6 +461,39 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
         _overview.push_back(sheet[3 + 3 * f]);
         _overviewTitles.push_back(titles[3 + 3 * f]);
     }
+    return passed;
+}
+
+PictureDifference ProofRun::Compare(const std::vector<Shot>& expected,
+                                    const std::vector<Shot>& shots,
+                                    std::vector<Shot>& differences) {
+    PictureDifference total;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        total.Add(PictureDifference::Between(*expected[i].picture, *shots[i].picture));
+        Shot difference = shots[i];
+        difference.picture = PictureDifference::Picture(*expected[i].picture, *shots[i].picture);
+        difference.file = shots[i].file.substr(0, shots[i].file.size() - 4) + "-difference.png";
+        Write(difference.file, *difference.picture);
+        differences.push_back(difference);
+    }
+    return total;
+}
+
+bool ProofRun::FiltersDiffer(const std::vector<std::vector<Shot>>& restored) {
+    bool passed = true;
+    for (size_t a = 0; a < restored.size(); ++a)
+        for (size_t b = a + 1; b < restored.size(); ++b) {
+            PictureDifference d;
+            for (size_t i = 0; i < restored[a].size(); ++i)
+                d.Add(PictureDifference::Between(*restored[a][i].picture, *restored[b][i].picture));
+            const bool distinct = d.DifferingFraction() >= RestoreProof::kDistinctFraction;
+            passed = passed && distinct;
+            _out << "  " << SnapSlots::FilterName(kFilters[a]) << " vs "
+                 << SnapSlots::FilterName(kFilters[b]) << ": " << std::fixed << std::setprecision(2)
+                 << 100 * d.DifferingFraction() << "% of pixels differ (at least "
+                 << 100 * RestoreProof::kDistinctFraction << "%): " << (distinct ? "ok" : "FAILED")
+                 << "\n";
+        }
     return passed;
 }
 
