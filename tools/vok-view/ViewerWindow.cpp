@@ -101,27 +101,9 @@ struct Resized : osg::GraphicsContext::ResizedCallback {
         happened = true;
     }
 };
-}  // namespace
-
-void ViewerWindow::Run(const Options& options) {
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::u8path(options.settingsDirectory);
-    if (!options.settingsDirectory.empty() && std::filesystem::exists(directory, error) &&
-        !std::filesystem::is_directory(directory, error))
-        throw std::invalid_argument("settings directory " + options.settingsDirectory +
-                                    " is not a directory");
-    SnapSlots slots(options.settingsDirectory);
-    if (!slots.Available()) throw std::invalid_argument(slots.Problem());
-    std::unique_ptr<UdpTracker> tracker;
-    if (options.trackerPort)
-        tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
-
-    const bool sideBySide = options.stereo == Stereo::SideBySide;
-    const ScreenLayout layout(options.room, sideBySide);
-    const int width = kWidth;
-    const int height =
-        std::max(200, int(kWidth / layout.Proportion() + 0.5) + StatusOverlay::kBandHeight);
-
+// The window's graphics context, 4x multisampled where the driver has it, without elsewhere.
+osg::ref_ptr<osg::GraphicsContext> OpenContext(const ViewerWindow::Options& options, int width,
+                                               int height) {
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     traits->readDISPLAY();
     traits->setUndefinedScreenDetailsToDefaultScreen();
@@ -146,6 +128,30 @@ void ViewerWindow::Run(const Options& options) {
         throw std::runtime_error(options.stereo == Stereo::QuadBuffer
                                      ? "no quad-buffer stereo window (try --stereo anaglyph)"
                                      : "cannot open a window (is DISPLAY set?)");
+    return context;
+}
+}  // namespace
+
+void ViewerWindow::Run(const Options& options) {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::u8path(options.settingsDirectory);
+    if (!options.settingsDirectory.empty() && std::filesystem::exists(directory, error) &&
+        !std::filesystem::is_directory(directory, error))
+        throw std::invalid_argument("settings directory " + options.settingsDirectory +
+                                    " is not a directory");
+    SnapSlots slots(options.settingsDirectory);
+    if (!slots.Available()) throw std::invalid_argument(slots.Problem());
+    std::unique_ptr<UdpTracker> tracker;
+    if (options.trackerPort)
+        tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
+
+    const bool sideBySide = options.stereo == Stereo::SideBySide;
+    const ScreenLayout layout(options.room, sideBySide);
+    const int width = kWidth;
+    const int height =
+        std::max(200, int(kWidth / layout.Proportion() + 0.5) + StatusOverlay::kBandHeight);
+
+    osg::ref_ptr<osg::GraphicsContext> context = OpenContext(options, width, height);
 
     osgViewer::Viewer window;
     window.setThreadingModel(osgViewer::Viewer::SingleThreaded);
