@@ -9,7 +9,9 @@
 
 class VOKIMMERSIVECAMERABASE_EXPORT VOKImmersiveRestoreFilterFactory {
 public:
-    /// True for the types a filter of this library has: 0, 1 and 2.
+    /// How many types there are: the known types are 0 to TypeCount() - 1.
+    static int TypeCount();
+    /// True for the types a filter of this library has: 0 to TypeCount() - 1.
     static bool IsKnownType(int type);
     /// A new filter of that type, created with the base object's allocation, for the caller to
     /// Release; null for an unknown type or when no memory can be had.
@@ -17,6 +19,8 @@ public:
     /// "screen-in-model", "viewpoint", "point-of-interest" for the types 0, 1, 2; null for any
     /// other value.
     static const char* Name(int type);
+    /// A sentence on what a restore of that type brings back; null for any other value.
+    static const char* Description(int type);
     /// The type that Name gives name (compared byte for byte); false, type unchanged, for any
     /// other text or a null.
     static bool TypeFromName(const char* name, VOKImmersiveRestoreFilterType& type);

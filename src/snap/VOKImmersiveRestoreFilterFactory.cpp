@@ -7,12 +7,35 @@
 #include "VOKImmersiveViewpointRestoreFilter.h"
 
 namespace {
-// Indexed by type.
-const char* const kNames[] = {"screen-in-model", "viewpoint", "point-of-interest"};
+struct TypeRow {
+    VOKImmersiveRestoreFilterType type;
+    const char* name;
+    const char* description;
+};
+// Indexed by type: row i describes type i.
+constexpr TypeRow kTypes[] = {
+    {ScreenInModelFilter, "screen-in-model",
+     "the screen returns to the snap's screen; the eye keeps its place relative to it"},
+    {ViewpointFilter, "viewpoint", "the eye returns to the snap's head and looks along its screen"},
+    {PointOfInterestFilter, "point-of-interest",
+     "the eye returns to the snap's head; the screen is placed as it stands now from the head"},
+};
+constexpr int kTypeCount = int(sizeof kTypes / sizeof *kTypes);
+
+constexpr bool RowsInTypeOrder() {
+    for (int i = 0; i < kTypeCount; ++i)
+        if (kTypes[i].type != i) return false;
+    return true;
+}
+static_assert(RowsInTypeOrder(), "row i of the type table describes type i");
 }  // namespace
 
+int VOKImmersiveRestoreFilterFactory::TypeCount() {
+    return kTypeCount;
+}
+
 bool VOKImmersiveRestoreFilterFactory::IsKnownType(int type) {
-    return type == ScreenInModelFilter || type == ViewpointFilter || type == PointOfInterestFilter;
+    return type >= 0 && type < kTypeCount;
 }
 
 VOKImmersiveRestoreFilter* VOKImmersiveRestoreFilterFactory::NewFilter(int type) {
@@ -30,15 +53,19 @@ VOKImmersiveRestoreFilter* VOKImmersiveRestoreFilterFactory::NewFilter(int type)
 }
 
 const char* VOKImmersiveRestoreFilterFactory::Name(int type) {
-    return IsKnownType(type) ? kNames[type] : nullptr;
+    return IsKnownType(type) ? kTypes[type].name : nullptr;
+}
+
+const char* VOKImmersiveRestoreFilterFactory::Description(int type) {
+    return IsKnownType(type) ? kTypes[type].description : nullptr;
 }
 
 bool VOKImmersiveRestoreFilterFactory::TypeFromName(const char* name,
                                                     VOKImmersiveRestoreFilterType& type) {
     if (!name) return false;
-    for (int known = 0; known < int(sizeof kNames / sizeof *kNames); ++known) {
-        if (std::strcmp(name, kNames[known]) == 0) {
-            type = static_cast<VOKImmersiveRestoreFilterType>(known);
+    for (const TypeRow& row : kTypes) {
+        if (std::strcmp(name, row.name) == 0) {
+            type = row.type;
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -54,10 +55,13 @@ TEST(RestoreFilterFactoryTest, KnowsTheThreeTypesByNumberAndNameAndNothingElse) 
     using Factory = VOKImmersiveRestoreFilterFactory;
     const long before = VOKBaseUnknown::GetLiveObjectCount();
     const char* const names[] = {"screen-in-model", "viewpoint", "point-of-interest"};
+    ASSERT_EQ(Factory::TypeCount(), 3);
     for (int type = 0; type < 3; ++type) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(Factory::IsKnownType(type));
         EXPECT_STREQ(Factory::Name(type), names[type]);
+        ASSERT_NE(Factory::Description(type), nullptr);
+        EXPECT_GT(std::strlen(Factory::Description(type)), 10u);
         VOKImmersiveRestoreFilterType named = VOKImmersiveRestoreFilterType(-1);
         EXPECT_TRUE(Factory::TypeFromName(names[type], named));
         EXPECT_EQ(named, type);
@@ -70,6 +74,7 @@ TEST(RestoreFilterFactoryTest, KnowsTheThreeTypesByNumberAndNameAndNothingElse) 
         SCOPED_TRACE(type);
         EXPECT_FALSE(Factory::IsKnownType(type));
         EXPECT_EQ(Factory::Name(type), nullptr);
+        EXPECT_EQ(Factory::Description(type), nullptr);
         EXPECT_EQ(Factory::NewFilter(type), nullptr);
     }
     for (const char* name :
