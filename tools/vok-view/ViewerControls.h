@@ -22,8 +22,8 @@
 //   Home         back to the start
 //
 // After each event the status line says the slot, the name of the snap in it, the filter, and
-// what happened last. C captures at once but stores the snap (a durable write) only when the
-// window is idle (RunIdleWork); R writes nothing. A restore flies by default (FlightPlayer): the
+// what happened last. C captures at once but stores the snap (a durable write) between frames
+// (RunIdleWork); R writes nothing. A restore flies by default (FlightPlayer): the
 // window calls Tick on every turn of its loop, which moves a running flight on and leads the
 // tour; a restore during a flight starts from where the view is; navigation and Home end a
 // flight and a tour (the head keys do not: the head is tracked during a flight).
@@ -57,9 +57,12 @@ public:
     // Called with the status line whenever it changes (and once now).
     void OnStatus(std::function<void(const std::string&)> listener);
     const std::string& StatusLine() const { return _status; }
-    // Whether a captured snap waits to be stored; RunIdleWork stores it.
+    // Whether a captured snap waits to be stored; RunIdleWork stores it (the window does, between
+    // frames, as FrameLoop decides).
     bool HasIdleWork() const { return _pendingSave != 0; }
-    void RunIdleWork();
+    // - true: the waiting snap was stored, or none waited.
+    // - false: the store failed; the status line and the slots' Problem() say why.
+    bool RunIdleWork();
     int Slot() const { return _slot; }
     VOKImmersiveRestoreFilterType Filter() const { return _filter; }
 
