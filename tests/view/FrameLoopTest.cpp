@@ -38,8 +38,8 @@ HeadPose Pose(double x) {
 }
 
 // ViewerWindow's loop without a screen: keys reach the controls in batches during a frame (Esc
-// closes, as the window's own handling of it does), a tracker sends poses on the test's clock,
-// a frame costs frameSeconds and a sleep what the loop asks.
+// among them), a tracker sends poses on the test's clock, a frame costs frameSeconds and a sleep
+// what the loop asks.
 class FrameLoopTest : public viewtest::ViewFixture {
 protected:
     void SetUp() override {
@@ -57,7 +57,7 @@ protected:
     // One turn: what the window sees, then what the loop says, done.
     Step Turn() {
         FrameLoop::Turn turn;
-        turn.closing = closing || signalled;
+        turn.closing = controls->Quitting() || signalled;
         turn.writeWaiting = controls->HasIdleWork();
         if (!turn.closing) {
             HeadPose pose;
@@ -89,10 +89,6 @@ protected:
     }
     void Draw() {
         for (int key : batch) {
-            if (key == Event::KEY_Escape) {
-                closing = true;
-                continue;
-            }
             if (key == 'c') capturedAt = now;
             osg::ref_ptr<Event> event = new Event;
             event->setEventType(Event::KEYDOWN);
@@ -138,7 +134,7 @@ protected:
     std::vector<int> batch;
     double now = 100, frameSeconds = 0.008, capturedAt = -1;
     std::vector<double> writtenAt;
-    bool closing = false, signalled = false, ended = false, statusChanged = true;
+    bool signalled = false, ended = false, statusChanged = true;
     unsigned long drawn = ~0ul;
     int draws = 0, sleeps = 0;
 };

@@ -97,6 +97,10 @@ bool ViewerControls::handle(const osgGA::GUIEventAdapter& event, osgGA::GUIActio
 }
 
 bool ViewerControls::HandleKey(int key) {
+    if (key == Key::KEY_Escape) {
+        _quitting = true;
+        return true;
+    }
     if (HandleSnapKey(key)) return true;
     _pendingReplace = 0;
     if (HandleHeadKey(key)) {

@@ -20,6 +20,7 @@
 //   M            show/hide every stored snap in the scene (its screen and head, named)
 //   F            choose the next restore filter
 //   Home         back to the start
+//   Esc          quit (Quitting(); the keys before it in the same batch of events count)
 //
 // After each event the status line says the slot, the name of the snap in it, the filter, and
 // what happened last. C captures at once but stores the snap (a durable write) between frames
@@ -63,6 +64,8 @@ public:
     // - true: the waiting snap was stored, or none waited.
     // - false: the store failed; the status line and the slots' Problem() say why.
     bool RunIdleWork();
+    // Whether Esc was pressed: the window then closes, after storing what waits.
+    bool Quitting() const { return _quitting; }
     int Slot() const { return _slot; }
     VOKImmersiveRestoreFilterType Filter() const { return _filter; }
 
@@ -118,6 +121,7 @@ private:
     FlightPlayer _player;
     FlightPlayer::Mode _mode = FlightPlayer::Mode::Fly;
     SnapTour _tour;
+    bool _quitting = false;
     bool _markersShown = false;
     unsigned _markersRevision = 0;
     std::function<double()> _clock;

@@ -268,7 +268,9 @@ Session::Session(const ViewerWindow::Options& options)
 void Session::SetUpWindow() {
     _window.setThreadingModel(osgViewer::Viewer::SingleThreaded);
     _window.setLightingMode(osg::View::NO_LIGHT);  // the scene brings its own light
-    _window.setKeyEventSetsDone(osgGA::GUIEventAdapter::KEY_Escape);
+    // Esc is the controls' (Quitting): the window's own Esc would drop the keys before it in the
+    // same batch of events, a C among them.
+    _window.setKeyEventSetsDone(0);
     // The master camera only clears the letterbox; the slaves draw the screens.
     osg::Camera* background = _window.getCamera();
     background->setGraphicsContext(_context.get());
@@ -335,7 +337,7 @@ void Session::Run(const SignalWatch& signals) {
 // the tracker's note brought up to date.
 FrameLoop::Turn Session::Look(bool signalled) {
     FrameLoop::Turn turn;
-    turn.closing = _window.done() || signalled;
+    turn.closing = _window.done() || _controls->Quitting() || signalled;
     turn.writeWaiting = _controls->HasIdleWork();
     if (turn.closing) return turn;
     TakePose();
