@@ -172,7 +172,8 @@ private:
 };
 volatile std::sig_atomic_t SignalWatch::_caught = 0;
 
-// The settings directory given must be a directory where there is something of that name.
+// The slots in the settings directory given; refused when what has that name is no directory, or
+// when its settings file cannot be read.
 SnapSlots OpenSlots(const std::string& given) {
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::u8path(given);
