@@ -133,7 +133,7 @@ TEST_F(UdpTrackerTest, DatagramsMoveTheHeadAndTheFrustaFollow) {
     EXPECT_GT(look.y(), 0.1);
 
     // The monitor's frustum from the new eye, worked out for a screen in the plane z = 0:
-    // 0.6 m x 0.34 m centred at (0, 1.2, 0); the eye at at, 0.5 m in front.
+    // 0.6 m x 0.34 m centred at (0, 1.2, 0); the eye at at, at.z() in front.
     viewer.SetHead(head);
     const std::vector<ScreenView> views = viewer.Views(false, osg::BoundingSphere({0, 0, 0}, 50));
     ASSERT_EQ(views.size(), 1u);
