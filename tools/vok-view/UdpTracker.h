@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "HeadPose.h"
 #include "Room.h"
