@@ -143,7 +143,7 @@ void ViewerWindow::Run(const Options& options) {
     if (!slots.Available()) throw std::invalid_argument(slots.Problem());
     std::unique_ptr<UdpTracker> tracker;
     if (options.trackerPort)
-        tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
+        tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room);
 
     const bool sideBySide = options.stereo == Stereo::SideBySide;
     const ScreenLayout layout(options.room, sideBySide);
@@ -199,7 +199,7 @@ void ViewerWindow::Run(const Options& options) {
     if (!window.isRealized()) throw std::runtime_error("cannot open a window (is DISPLAY set?)");
 
     unsigned long drawn = ~0ul;
-    bool trackerSilent = true;
+    std::string trackerNote;
     while (!window.done()) {
         HeadPose head;
         if (tracker && tracker->Poll(head)) viewer.SetHead(head);
@@ -211,11 +211,9 @@ void ViewerWindow::Run(const Options& options) {
             markers->addChild(SnapMarkers::Build(controls->Markers()));
             statusChanged = true;
         }
-        if (tracker && tracker->Silent() != trackerSilent) {
-            trackerSilent = tracker->Silent();
-            overlay.SetNote(trackerSilent
-                                ? "tracker silent: the last pose is held"
-                                : "tracker on UDP port " + std::to_string(tracker->Port()));
+        if (tracker && tracker->Note() != trackerNote) {
+            trackerNote = tracker->Note();
+            overlay.SetNote(trackerNote);
             statusChanged = true;
         }
         if (window.checkEvents() || viewer.Revision() != drawn || statusChanged ||
