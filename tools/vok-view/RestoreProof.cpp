@@ -654,9 +654,10 @@ Json ProofRun::StepJson(const std::string& name, const RoomMode& mode, int filte
 }
 
 osg::ref_ptr<osg::Image> ProofRun::Mosaic(const std::vector<Shot>& shots, const Room& room) {
-    std::vector<osg::ref_ptr<osg::Image>> pictures;
-    for (const Shot& shot : shots) pictures.push_back(shot.picture);
-    return ContactSheet::Tile(pictures, int(room.Screens().size()), 3);
+    std::vector<ContactSheet::Panel> panels;
+    for (const Shot& shot : shots)
+        panels.push_back({shot.view.screen, shot.view.eye, shot.picture});
+    return ContactSheet::Unfold(room, panels, 3);
 }
 
 void ProofRun::Write(const std::string& file, const osg::Image& picture) {

@@ -187,7 +187,7 @@ SnapSlots OpenSlots(const std::string& given) {
 
 std::unique_ptr<UdpTracker> OpenTracker(const ViewerWindow::Options& options) {
     if (!options.trackerPort) return nullptr;
-    return std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
+    return std::make_unique<UdpTracker>(options.trackerPort, options.room);
 }
 
 // The window's first height: the row of screens at kWidth, and the status band under it.
@@ -243,7 +243,7 @@ private:
     bool _statusChanged = true;
     unsigned _markersDrawn = ~0u;
     unsigned long _drawn = ~0ul;
-    bool _trackerSilent = true;
+    std::string _trackerNote;
 };
 
 Session::Session(const ViewerWindow::Options& options)
@@ -367,10 +367,9 @@ bool Session::RefreshMarkers() {
 }
 
 bool Session::RefreshTrackerNote() {
-    if (!_tracker || _tracker->Silent() == _trackerSilent) return false;
-    _trackerSilent = _tracker->Silent();
-    _overlay->SetNote(_trackerSilent ? "tracker silent: the last pose is held"
-                                     : "tracker on UDP port " + std::to_string(_tracker->Port()));
+    if (!_tracker || _tracker->Note() == _trackerNote) return false;
+    _trackerNote = _tracker->Note();
+    _overlay->SetNote(_trackerNote);
     return true;
 }
 
