@@ -6,6 +6,7 @@
 /// std::string text; every operation returns the library's status (VOKCStatus) and throws nothing
 /// of its own. Needs C++11.
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 namespace vokc {
 
 /// A host's viewer as C++ callers give it: the library's viewpoint calls, answered and applied.
-/// Methods must not throw: what one throws is caught at the boundary and the call answers zero.
+/// What a method throws is caught at the boundary: the library's call that made it then ends with
+/// VOKC_E_FAIL (VOKC_E_OUTOFMEMORY for std::bad_alloc).
 class HostViewer {
 public:
     virtual ~HostViewer() {}
@@ -46,6 +48,7 @@ public:
     /// A handle over host; status() says whether it could be made.
     explicit Viewer(HostViewer& host) : _viewer(0) {
         VOKCViewerCallbacks c = VOKCViewerCallbacks();
+        c.size = VOKC_VIEWER_CALLBACKS_SIZE;
         c.user = &host;
         c.getEyePosition = &GetEye;
         c.setEyePosition = &SetEye;
@@ -81,28 +84,42 @@ public:
 
 private:
     static HostViewer& Of(void* user) { return *static_cast<HostViewer*>(user); }
+    // Inside a catch: reports what was thrown as the callback's failure.
+    static void Failed() {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            VOKC_ReportCallbackFailure(VOKC_E_OUTOFMEMORY);
+        } catch (...) {
+            VOKC_ReportCallbackFailure(VOKC_E_FAIL);
+        }
+    }
     static void VOKC_CALL GetEye(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetEyePosition();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetEye(void* u, const VOKCVector3* v) {
         try {
             Of(u).SetEyePosition(*v);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetView(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetViewDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetUp(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetViewUpDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetAll(void* u, const VOKCVector3* e, const VOKCVector3* v,
@@ -110,30 +127,35 @@ private:
         try {
             Of(u).SetEyeAndDirections(*e, *v, *up);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetProjection(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetProjectionDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetProjection(void* u, const VOKCVector3* v) {
         try {
             Of(u).SetProjectionDirectionAs(*v);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL ResetProjection(void* u) {
         try {
             Of(u).ResetProjectionDirection();
         } catch (...) {
+            Failed();
         }
     }
     static float VOKC_CALL GetFocus(void* u) {
         try {
             return Of(u).GetFocusDistance();
         } catch (...) {
+            Failed();
             return 0.0f;
         }
     }
@@ -141,12 +163,14 @@ private:
         try {
             Of(u).SetFocusDistance(f);
         } catch (...) {
+            Failed();
         }
     }
     static VOKCInt32 VOKC_CALL IsTracking(void* u) {
         try {
             return Of(u).IsViewpointTracking() ? 1 : 0;
         } catch (...) {
+            Failed();
             return 0;
         }
     }
@@ -154,6 +178,7 @@ private:
         try {
             return Of(u).GetTrackingHeadMatrixInModel(*head, *scale);
         } catch (...) {
+            Failed();
             return VOKC_E_FAIL;
         }
     }

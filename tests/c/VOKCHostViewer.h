@@ -34,6 +34,7 @@ struct CHostViewer {
 
     VOKCViewerCallbacks Callbacks() {
         VOKCViewerCallbacks c = {};
+        c.size = VOKC_VIEWER_CALLBACKS_SIZE;
         c.user = this;
         c.getEyePosition = [](void* u, VOKCVector3* e) {
             Put(Of(u).viewpoint.GetEyePosition(), e);
