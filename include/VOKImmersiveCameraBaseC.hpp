@@ -195,6 +195,40 @@ struct StoredSnap {
     std::string comment;   ///< UTF-8, may be empty.
 };
 
+/// The text the last call of the C interface left: why it failed, its success's note, or empty.
+inline std::string LastProblem() {
+    VOKCInt32 needed = 0;
+    if (VOKC_GetLastProblem(0, 0, &needed) < 0 || needed < 1) return std::string();
+    std::vector<char> text(static_cast<size_t>(needed));
+    if (VOKC_GetLastProblem(text.data(), needed, 0) < 0) return std::string();
+    return std::string(text.data());
+}
+
+/// The version of the library that runs (VOKC_GetVersion).
+inline VOKCStatus GetVersion(VOKCInt32& major, VOKCInt32& minor, VOKCInt32& patch) {
+    return VOKC_GetVersion(&major, &minor, &patch);
+}
+
+/// Chooses the settings folder before the stored snaps are first used
+/// (VOKC_SetSettingsDirectory); VOKC_E_INVALIDARG for text holding a zero byte.
+inline VOKCStatus SetSettingsDirectory(const std::string& directory) {
+    if (directory.find('\0') != std::string::npos) return VOKC_E_INVALIDARG;
+    return VOKC_SetSettingsDirectory(directory.c_str());
+}
+
+/// The names of the restore filter types, by type (0 to VOKC_GetFilterTypeCount() - 1).
+inline std::vector<std::string> FilterTypeNames() {
+    std::vector<std::string> names;
+    for (VOKCInt32 type = 0; type < VOKC_GetFilterTypeCount(); ++type) {
+        VOKCInt32 needed = 0;
+        if (VOKC_GetFilterTypeName(type, 0, 0, &needed) < 0) break;
+        std::vector<char> name(static_cast<size_t>(needed));
+        if (VOKC_GetFilterTypeName(type, name.data(), needed, 0) < 0) break;
+        names.push_back(name.data());
+    }
+    return names;
+}
+
 /// A snap record with the library's defaults.
 inline VOKCSnap DefaultSnap() {
     VOKCSnap snap;
@@ -203,7 +237,7 @@ inline VOKCSnap DefaultSnap() {
 }
 
 /// The snap manager, the library's singleton. The handle is the library's: copying it is free,
-/// Destroy ends it for every copy.
+/// Destroy ends it for every copy (a copy's calls are then refused with VOKC_E_INVALIDARG).
 class Manager {
 public:
     /// The manager, built on first use; status() says whether it could be had.

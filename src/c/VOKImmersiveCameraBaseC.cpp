@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "VOKImmersiveCameraBaseVersion.h"
 #include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapManager.h"
+#include "VOKLibraryVersion.h"
 #include "VOKSettingRepository.h"
 #include "VOKStorableText.h"
 #include "VOKString.h"
@@ -367,9 +367,9 @@ VOKCStatus VOKC_CALL VOKC_GetLastProblem(char* text, VOKCInt32 textSize, VOKCInt
 
 VOKCStatus VOKC_CALL VOKC_GetVersion(VOKCInt32* major, VOKCInt32* minor, VOKCInt32* patch) {
     return VOKCEntry::Run("", [&] {
-        if (major) *major = VOKIMMERSIVECAMERABASE_VERSION_MAJOR;
-        if (minor) *minor = VOKIMMERSIVECAMERABASE_VERSION_MINOR;
-        if (patch) *patch = VOKIMMERSIVECAMERABASE_VERSION_PATCH;
+        if (major) *major = VOKLibraryVersion::Major();
+        if (minor) *minor = VOKLibraryVersion::Minor();
+        if (patch) *patch = VOKLibraryVersion::Patch();
         return VOKC_S_OK;
     });
 }

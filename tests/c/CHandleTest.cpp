@@ -17,6 +17,7 @@
 #include "VOKImmersiveCameraBaseVersion.h"
 #include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapLayout.h"
+#include "VOKLibraryVersion.h"
 #include "VOKManagerFixture.h"
 #include "detail/VOKSettingFileSystem.h"
 
@@ -344,6 +345,11 @@ TEST(CVersion, IsTheHeadersVersion) {
     EXPECT_EQ(std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch),
               VOKIMMERSIVECAMERABASE_VERSION_STRING);
     EXPECT_EQ(VOKC_GetVersion(nullptr, nullptr, nullptr), VOKC_S_OK);
+    // The C++ query says the same.
+    EXPECT_EQ(VOKLibraryVersion::Major(), major);
+    EXPECT_EQ(VOKLibraryVersion::Minor(), minor);
+    EXPECT_EQ(VOKLibraryVersion::Patch(), patch);
+    EXPECT_STREQ(VOKLibraryVersion::String(), VOKIMMERSIVECAMERABASE_VERSION_STRING);
 }
 
 }  // namespace
