@@ -19,12 +19,11 @@ variable VOK_IMMERSIVE_LIBRARY, chooses another.
 
 Every call into a library runs under one lock of that library, so threads may share it. What the C
 types cannot hold is refused before anything is stored: an integer beyond 32 bits (OverflowError),
-an index outside 1 to max_snaps (IndexError), a filter type the library does not know or text
-with a zero byte (ValueError). A failure of the library raises Error (InvalidArgumentError, also a
-ValueError; OutOfMemoryError, also a MemoryError), which carries the status and the library's own
-words for it. An exception inside a camera's callback ends the library's call and is raised again
-from it as CallbackError, its cause. Text is UTF-8. Snaps are stored where the library stores them
-(VOK_SETTINGS_DIR when set).
+an index outside 1 to max_snaps (IndexError), an unknown filter type or text with a zero byte
+(ValueError). A failure of the library raises Error (InvalidArgumentError is also a ValueError,
+OutOfMemoryError a MemoryError) with the status and the library's reason. An exception in a
+camera's callback ends the library's call and is raised from it as the cause of a CallbackError.
+Text is UTF-8. Snaps are stored where the library stores them (VOK_SETTINGS_DIR when set).
 """
 
 from __future__ import annotations
@@ -101,8 +100,7 @@ def _triple(value: Any, what: str) -> Triple:
     values = tuple(value)
     if len(values) != 3:
         raise ValueError("%s must have 3 components, not %d" % (what, len(values)))
-    x, y, z = (_real(v, what) for v in values)
-    return x, y, z
+    return _real(values[0], what), _real(values[1], what), _real(values[2], what)
 
 
 def _text(value: Any, what: str) -> bytes:
@@ -212,8 +210,7 @@ _PTR = ctypes.POINTER
 _SIGNATURES = [
     ("VOKC_GetInstance", [_PTR(_P)]), ("VOKC_DestroyInstance", [_P]),
     ("VOKC_CreateViewer", [_PTR(_Callbacks), _PTR(_P)]), ("VOKC_DestroyViewer", [_P]),
-    ("VOKC_ReportCallbackFailure", [_I32]),
-    ("VOKC_InitSnap", [_PTR(Snap)]),
+    ("VOKC_ReportCallbackFailure", [_I32]), ("VOKC_InitSnap", [_PTR(Snap)]),
     ("VOKC_CaptureImmersiveSnap", [_P, _PTR(Snap), _P]),
     ("VOKC_RestoreImmersiveSnap", [_P, _PTR(Snap), _I32, _P]),
     ("VOKC_IsSnapAtIndex", [_P, _I32]),
@@ -225,8 +222,7 @@ _SIGNATURES = [
     ("VOKC_SetSettingsLastImmersiveSnapId", [_P, _I32]),
     ("VOKC_GetSettingsLastImmersiveSnapId", [_P, _PTR(_I32)]),
     ("VOKC_SetOdtMode", [_P, _I32]), ("VOKC_GetOdtMode", [_P, _PTR(_I32)]),
-    ("VOKC_SetTrackingInOdtMode", [_P, _I32]),
-    ("VOKC_GetTrackingInOdtMode", [_P, _PTR(_I32)]),
+    ("VOKC_SetTrackingInOdtMode", [_P, _I32]), ("VOKC_GetTrackingInOdtMode", [_P, _PTR(_I32)]),
     ("VOKC_SetHeadMatrixInModel", [_P, _PTR(HeadPose)]),
     ("VOKC_SetHeadMatrixInModelScale", [_P, _F32]),
     ("VOKC_SetHeadMatrixInModelTranslation", [_P, _PTR(Vector3)]),
@@ -236,10 +232,9 @@ _SIGNATURES = [
     ("VOKC_BeginFlight", [_P, _PTR(Snap), _I32, _P]),
     ("VOKC_SetFlightViewpointAt", [_P, _P, ctypes.c_double]),
     ("VOKC_IsFlightReady", [_P, _PTR(_I32)]), ("VOKC_IsFlightEmpty", [_P, _PTR(_I32)]),
-    ("VOKC_GetFlightSuggestedDuration", [_P, _PTR(ctypes.c_double)]),
-    ("VOKC_GetFlightDistanceInReal", [_P, _PTR(ctypes.c_double)]),
-    ("VOKC_GetFlightTurnAngle", [_P, _PTR(ctypes.c_double)]),
-    ("VOKC_GetFlightProjectionTurnAngle", [_P, _PTR(ctypes.c_double)]),
+] + [(name, [_P, _PTR(ctypes.c_double)]) for name in (
+    "VOKC_GetFlightSuggestedDuration", "VOKC_GetFlightDistanceInReal", "VOKC_GetFlightTurnAngle",
+    "VOKC_GetFlightProjectionTurnAngle")] + [
     ("VOKC_GetLastProblem", [ctypes.c_char_p, _I32, _PTR(_I32)]),
     ("VOKC_GetVersion", [_PTR(_I32), _PTR(_I32), _PTR(_I32)]),
     ("VOKC_SetSettingsDirectory", [ctypes.c_char_p]),
@@ -248,8 +243,7 @@ _SIGNATURES = [
 _COUNTS = ["VOKC_GetMaxSnapInSettings", "VOKC_GetFilterTypeCount"]
 
 
-def _library_name() -> str:
-    return "VOKImmersiveCameraBase.dll" if os.name == "nt" else "libVOKImmersiveCameraBase.so.1"
+_LIBRARY_NAME = "VOKImmersiveCameraBase.dll" if os.name == "nt" else "libVOKImmersiveCameraBase.so.1"
 
 
 def find_library() -> str:
@@ -257,8 +251,8 @@ def find_library() -> str:
     module when it is there, else the library's name for the system's loader to find."""
     if os.environ.get("VOK_IMMERSIVE_LIBRARY"):
         return os.environ["VOK_IMMERSIVE_LIBRARY"]
-    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), _library_name())
-    return beside if os.path.exists(beside) else _library_name()
+    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), _LIBRARY_NAME)
+    return beside if os.path.exists(beside) else _LIBRARY_NAME
 
 
 class Library:
@@ -335,8 +329,7 @@ class Library:
         """The version of the library that runs: (major, minor, patch)."""
         numbers = [ctypes.c_int32() for _ in range(3)]
         self._run("VOKC_GetVersion", *[ctypes.byref(n) for n in numbers])
-        major, minor, patch = (n.value for n in numbers)
-        return major, minor, patch
+        return numbers[0].value, numbers[1].value, numbers[2].value
 
     def filter_types(self) -> Dict[str, int]:
         """{name: type} of every restore filter type the library knows."""
@@ -378,12 +371,21 @@ class Library:
         return Flight(self)
 
     def default_snap(self) -> Snap:
-        snap = Snap()
-        self._run("VOKC_InitSnap", ctypes.byref(snap))
+        self._run("VOKC_InitSnap", ctypes.byref(snap := Snap()))
         return snap
 
 
-class Viewer:
+class _Closing:
+    """Closed on leaving a with block."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_: Any) -> None:
+        self.close()
+
+
+class Viewer(_Closing):
     """A viewer the library moves through callbacks on a Python camera; close() frees it.
     A camera's members that are not numbers, or vectors that are not three numbers, are refused
     inside the callback (TypeError, ValueError) and raised again from the library's call."""
@@ -400,27 +402,16 @@ class Viewer:
         def vector(v: Any) -> Triple:
             return (v[0].x, v[0].y, v[0].z)
 
-        def set_eye(_: Any, v: Any) -> None:
-            camera.eye = vector(v)
-
         def set_all(_: Any, e: Any, v: Any, u: Any) -> None:
             camera.set_eye_and_directions(vector(e), vector(v), vector(u))
 
-        def set_projection(_: Any, v: Any) -> None:
-            camera.projection = _unit(vector(v))
+        set_eye = lambda _, v: setattr(camera, "eye", vector(v))  # noqa: E731
+        set_projection = lambda _, v: setattr(camera, "projection", _unit(vector(v)))  # noqa: E731
+        reset_projection = lambda _: setattr(camera, "projection", None)  # noqa: E731
+        get_focus = lambda _: _real(camera.focus, "the focus distance")  # noqa: E731
+        set_focus = lambda _, f: setattr(camera, "focus", f)  # noqa: E731
 
-        def reset_projection(_: Any) -> None:
-            camera.projection = None
-
-        def get_focus(_: Any) -> float:
-            return _real(camera.focus, "the focus distance")
-
-        def set_focus(_: Any, f: float) -> None:
-            camera.focus = f
-
-        def tracking(_: Any) -> int:
-            return int(camera.head is not None)
-
+        tracking = lambda _: int(camera.head is not None)  # noqa: E731
         def head(_: Any, pose: Any, scale: Any) -> int:
             if camera.head is None or len(camera.head) != 4:
                 raise ValueError("the head must be four triples: x, y, z axes and position")
@@ -448,14 +439,9 @@ class Viewer:
             self._library._run("VOKC_DestroyViewer", self.handle)
             self.handle = ctypes.c_void_p()
 
-    def __enter__(self) -> "Viewer":
-        return self
-
-    def __exit__(self, *_: Any) -> None:
-        self.close()
 
 
-class Flight:
+class Flight(_Closing):
     """A restore that travels: begin() records the viewer's present view and learns where the
     restore of a snap would leave it, set_at() sets the view at t in [0, 1] (0 the start, 1 exactly
     the restore's result). Flying it over suggested_duration seconds keeps within the library's
@@ -470,8 +456,7 @@ class Flight:
         return self._library._run(name, self.handle, *args)
 
     def _ask(self, name: str, kind: Any) -> Any:
-        value = kind()
-        self._call(name, ctypes.byref(value))
+        self._call(name, ctypes.byref(value := kind()))
         return value.value
 
     def begin(self, snap: Snap, filter_type: int, viewer: Viewer) -> None:
@@ -481,44 +466,25 @@ class Flight:
     def set_at(self, viewer: Viewer, t: float) -> None:
         self._call("VOKC_SetFlightViewpointAt", viewer.handle, _real(t, "t"))
 
-    @property
-    def ready(self) -> bool:
-        return self._ask("VOKC_IsFlightReady", ctypes.c_int32) != 0
-
-    @property
-    def empty(self) -> bool:
-        return self._ask("VOKC_IsFlightEmpty", ctypes.c_int32) != 0
-
-    @property
-    def suggested_duration(self) -> float:
-        """Seconds."""
-        return self._ask("VOKC_GetFlightSuggestedDuration", ctypes.c_double)
-
-    @property
-    def distance_in_real(self) -> float:
-        """The eye's way in real units (the model distance divided by the head's scale)."""
-        return self._ask("VOKC_GetFlightDistanceInReal", ctypes.c_double)
-
-    @property
-    def turn_angle(self) -> float:
-        """The view/up frame's turn, radians."""
-        return self._ask("VOKC_GetFlightTurnAngle", ctypes.c_double)
-
-    @property
-    def projection_turn_angle(self) -> float:
-        """The projection direction's turn in the eye's frame, radians."""
-        return self._ask("VOKC_GetFlightProjectionTurnAngle", ctypes.c_double)
+    ready = property(lambda self: self._ask("VOKC_IsFlightReady", ctypes.c_int32) != 0)
+    empty = property(lambda self: self._ask("VOKC_IsFlightEmpty", ctypes.c_int32) != 0)
+    suggested_duration = property(
+        lambda self: self._ask("VOKC_GetFlightSuggestedDuration", ctypes.c_double),
+        doc="Seconds.")
+    distance_in_real = property(
+        lambda self: self._ask("VOKC_GetFlightDistanceInReal", ctypes.c_double),
+        doc="The eye's way in real units (the model distance divided by the head's scale).")
+    turn_angle = property(lambda self: self._ask("VOKC_GetFlightTurnAngle", ctypes.c_double),
+                          doc="The view/up frame's turn, radians.")
+    projection_turn_angle = property(
+        lambda self: self._ask("VOKC_GetFlightProjectionTurnAngle", ctypes.c_double),
+        doc="The projection direction's turn in the eye's frame, radians.")
 
     def close(self) -> None:
         if self.handle:
             self._library._run("VOKC_DestroyFlight", self.handle)
             self.handle = ctypes.c_void_p()
 
-    def __enter__(self) -> "Flight":
-        return self
-
-    def __exit__(self, *_: Any) -> None:
-        self.close()
 
 
 class Manager:
@@ -541,8 +507,7 @@ class Manager:
             return library._run(name, self._handle, *args, accept=accept)
 
     def destroy(self) -> None:
-        """Destroys the library's manager; the next call builds one, which scans the stored
-        snaps again."""
+        """Destroys the library's manager; the next call builds one, which scans storage again."""
         with self._library._shared.lock:
             if self._handle is not None:
                 handle, self._handle = self._handle, None
