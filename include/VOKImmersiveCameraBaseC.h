@@ -100,6 +100,8 @@ typedef struct VOKCVector3 {
 /**
  * An immersive snap: 25 floats, in the order of the library's snap record.
  * Defaults (VOKC_InitSnap): every vector and direction (1, 0, 0), scale 0.
+ * Fixed for good: it is the library's exported snap class, field for field, which changes only
+ * with a new major version; what later versions store beside a snap comes through calls of its own.
  */
 typedef struct VOKCSnap {
     /** The head's position: the translation of the head matrix in model. */
@@ -114,7 +116,10 @@ typedef struct VOKCSnap {
     float scaleFromVirtualToReal;
 } VOKCSnap;
 
-/** A head pose in model coordinates: the images of the head's x, y, z axes and its position. */
+/**
+ * A head pose in model coordinates: the images of the head's x, y, z axes and its position. Fixed
+ * for good: an affine pose is complete.
+ */
 typedef struct VOKCHeadPose {
     VOKCVector3 xAxis;    /**< The image of the x axis. */
     VOKCVector3 yAxis;    /**< The image of the y axis. */
@@ -417,8 +422,8 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_GetVersion(VOKCInt32* major, VOKCInt32* minor
  * else the user's configuration folder); it is created on the first save, but not the folders
  * above it.
  * - VOKC_E_INVALIDARG: directory is null, empty, not UTF-8 or not an absolute path.
- * - VOKC_E_FAIL: the stored snaps are in use already (VOKC_GetInstance or VOKC_BeginFlight has
- *   succeeded): the folder stays as it is.
+ * - VOKC_E_FAIL: the stored snaps are in use already (VOKC_GetInstance has succeeded, or
+ *   VOKC_BeginFlight has been called): the folder stays as it is.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetSettingsDirectory(const char* directory);
 /** How many restore filter types there are: the known types are 0 to this count - 1. */
