@@ -604,6 +604,10 @@ const char* VOKSettingRepository::GetLastProblem() {
     return controls().lastProblem.c_str();
 }
 
+void VOKSettingRepository::ClearLastProblem() {
+    controls().lastProblem.clear();
+}
+
 const char* VOKSettingRepository::GetStorageDirectory() {
     Controls& c = controls();
     std::string problem, existing;

@@ -116,6 +116,8 @@ public:
     /// file that does not parse: its path, line and column); empty when none since CloseAll.
     /// Valid until the next call of this class.
     static const char* GetLastProblem();
+    /// Empties GetLastProblem, so that what it says next comes from calls made after this one.
+    static void ClearLastProblem();
     /// The directory (UTF-8) that repositories opened from now on live in: the one set with
     /// SetStorageDirectory, else the default; empty when no default can be found. Valid until the
     /// next call of this class.
