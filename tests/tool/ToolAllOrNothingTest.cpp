@@ -124,9 +124,11 @@ TEST_F(VokSnapAllOrNothing, CheckAsJsonAnswersForAFileItCannotRead) {
         const Outcome run = Tool({"check", "--json"});
         EXPECT_EQ(2, run.status) << run;
         EXPECT_NE(std::string::npos, run.err.find(c.said)) << run;
-        const json report = json::parse(run.out);  // one object, nothing else
+        const json report = json::parse(run.out, nullptr, false);  // one object, nothing else
+        EXPECT_TRUE(report.is_object()) << run;
+        if (!report.is_object()) continue;
         EXPECT_TRUE(report["exists"].get<bool>()) << run;
-        EXPECT_FALSE(report["readable"].get<bool>()) << run;
+        EXPECT_FALSE(report.value("readable", true)) << run;
         EXPECT_TRUE(report["parses"].is_null()) << run;
         EXPECT_NE(std::string::npos, report["problem"].get<std::string>().find(c.said)) << run;
         EXPECT_EQ(10u, report["slots"].size()) << run;

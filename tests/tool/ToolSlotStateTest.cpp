@@ -84,7 +84,7 @@ TEST_F(VokSnapSlotState, EveryCommandGivesTheSameStateAndReason) {
             EXPECT_NE(std::string::npos, show.err.find(reason)) << show;
         } else {
             ASSERT_EQ(0, show.status) << show;
-            EXPECT_FALSE(show.Json()["restorable"].get<bool>()) << show;
+            EXPECT_FALSE(show.Json().value("restorable", true)) << show;
             EXPECT_EQ(reason, show.Json()["problem"]) << show;
             EXPECT_NE(std::string::npos, Tool({"show", "2"}).out.find(reason));
         }
