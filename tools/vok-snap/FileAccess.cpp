@@ -198,7 +198,7 @@ Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target,
         // or folder, which would be found only once the work is done.
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND) return Way::Replace;
-        why = code == ERROR_PATH_NOT_FOUND ? "its folder does not exist" : ErrorText(code);
+        why = ErrorText(code);
         return Way::Refused;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
