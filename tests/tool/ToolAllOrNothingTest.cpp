@@ -83,6 +83,7 @@ TEST_F(VokSnapAllOrNothing, ATourWhosePictureCannotBeWrittenWritesNothing) {
 #endif
     for (const auto& [what, picture] : pictures) {
         SCOPED_TRACE(what);
+        Write(SettingsFile(), before);  // each case from the same file
         const Outcome tour = Tool({"tour", "--svg", picture});
         EXPECT_EQ(2, tour.status) << tour;
         ASSERT_EQ(1u, tour.ErrLines().size()) << tour;
