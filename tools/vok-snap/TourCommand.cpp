@@ -128,9 +128,7 @@ std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured
         if (!r.loaded || r.status < 0) continue;
         SvgScene after;
         after.title = "after " + FilterName(r.filter);
-        after.caption = r.filter == 0   ? "screen back; the eye before it as the head is now"
-                        : r.filter == 1 ? "eye at the captured head, the captured screen's axes"
-                                        : "eye at the captured head; the screen turned with it";
+        after.caption = tour::FilterCaption(r.filter);
         figures::AddSnap(after, snap, tour::kScreenSize, true);
         figures::AddViewpoint(after, r.after, tour::kScreenSize);
         picture.AddScene(after);
