@@ -198,6 +198,6 @@ void AddCheckCommand(CommandLine& line) {
     check->footer(
         "\nEach slot is never written, stored, cleared, damaged (an entry missing or holding "
         "what its kind\nis not, or an unknown filter type) or stored but unable to be restored "
-        "(a value that is not\nfinite). Exit status 0 only when every slot can be loaded and "
-        "restored.\nExample:\n  vok-snap check --settings-dir ./room-a");
+        "(a value that is not\nfinite). Exit status 0 only when nothing is damaged and every "
+        "stored snap can be restored.\nExample:\n  vok-snap check --settings-dir ./room-a");
 }
