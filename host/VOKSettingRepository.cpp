@@ -22,6 +22,7 @@
 #include "detail/VOKSettingEditor.h"
 #include "detail/VOKSettingFileSystem.h"
 #include "detail/VOKSettingFormat.h"
+#include "detail/VOKSettingKind.h"
 
 namespace {
 using FileSystem = VOKSettingFileSystem;
@@ -613,4 +614,10 @@ const char* VOKSettingRepository::GetStorageDirectory() {
     std::string problem, existing;
     if (!StorageDirectory(c.resolvedDirectory, existing, problem)) c.resolvedDirectory.clear();
     return c.resolvedDirectory.c_str();
+}
+
+VOKSettingRepository::SettingKind VOKSettingRepository::GetSettingKind(const char* key) const {
+    if (!key || !*key) return NoSetting;
+    const Value* waiting = _state->Waiting(key);
+    return waiting ? VOKSettingKind::Of(*waiting) : VOKSettingKind::Of(_state->Stored(key));
 }
