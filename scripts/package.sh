@@ -100,6 +100,14 @@ for kind in "${kinds[@]}"; do
         echo "$zip"
         cmake -E tar tf "$zip" | grep -v '/docs/html/.' | sort | sed 's/^/  /'
         ;;
+    wheel)
+        vok_require_packages python3-pip
+        rm -f "$out"/*.whl
+        # pip runs the tree's own backend (python/backend): no download, no build dependency.
+        vok_shipped_step build/wheel "building the Python wheel" \
+            python3 -m pip wheel --no-index --no-deps --no-cache-dir -w "$out" python/
+        ls "$out"/*.whl
+        ;;
     *)
         echo "package.sh: unknown package '$kind' (deb, zip or wheel)" >&2
         exit 2
