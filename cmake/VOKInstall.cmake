@@ -101,6 +101,9 @@ if(WIN32)
   install(FILES LICENSE CHANGELOG.md DESTINATION . COMPONENT HostRuntime)
   install(FILES cmake/i686-w64-mingw32.cmake DESTINATION toolchain COMPONENT Development)
   install(FILES docs/windows-sdk-README.md DESTINATION . RENAME README.md COMPONENT Development)
+  # The C example, to build with any compiler against the C interface.
+  install(FILES examples/c-consumer/CMakeLists.txt examples/c-consumer/main.c
+    DESTINATION examples/c-consumer COMPONENT Development)
   include(${PROJECT_SOURCE_DIR}/cmake/VOKWindowsNotices.cmake)
 else()
   # The Debian packages (debian/) carry the copyright file, the changelogs and the lintian
