@@ -5,8 +5,8 @@
 # strips only the packaged copies); when no Debian build made that folder, it is configured here
 # alike. VOK_JOBS sets the parallel jobs (all cores by default). Each step's output goes to a log
 # beside the build, shown when it fails.
-VOK_SHIPPED_LINUX=build/shipped-linux
-VOK_SHIPPED_WINDOWS=build/shipped-windows-i686
+VOK_SHIPPED_LINUX=${VOK_SHIPPED_LINUX:-build/shipped-linux}
+VOK_SHIPPED_WINDOWS=${VOK_SHIPPED_WINDOWS:-build/shipped-windows-i686}
 VOK_PACKAGING_PACKAGES=(dpkg-dev debhelper fakeroot devscripts file doxygen abigail-tools
     binutils-mingw-w64-i686 pkg-config lintian clang lld llvm libopenmpi-dev python3-pip
     python3-venv)
