@@ -77,7 +77,8 @@ for kind in "${kinds[@]}"; do
         fi
         echo "hardening-check: PIE, stack protector, bindnow, relro and fortify in $(wc -w <<<"$elves") programs and libraries"
         awk '/^[^ ]/ {file = $0} /only unprotected functions found/ {
-                 sub(/^.*\//, "", file); print "  fortify: no destination of fixed size in " file}' <<<"$report"
+                 sub(/^.*\//, "", file); sub(/:$/, "", file)
+                 print "  fortify: no destination of fixed size in " file}' <<<"$report"
         rm -rf "$unpacked"
         # lintian's own words on running as root are no finding.
         findings=$(lintian --pedantic --tag-display-limit 0 "$changes" 2>&1 |
