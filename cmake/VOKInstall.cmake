@@ -1,31 +1,14 @@
-# The install rules, each in the component that one package holds (cmake/VOKPackaging.cmake):
+# The install rules, each in a component (debian/*.install packages them on Linux, CPack the
+# zip SDK on Windows, cmake/VOKPackaging.cmake):
 #   HostRuntime    libVOKHost.so.N (VOKHost.dll and the GCC runtime DLLs on Windows)
 #   Runtime        libVOKImmersiveCameraBase.so.N (VOKImmersiveCameraBase.dll)
 #   Development    headers, the .so links, import or static libraries, CMake package, pkg-config
 #   Tool           vok-snap and its manual page (its install rule is in tools/vok-snap)
 #   Viewer         vok-view and its manual page (tools/vok-view)
 #   Documentation  the API reference (VOK_BUILD_DOCS), the integration guide, the tool's guide
-# Every Linux component also gets its own documentation folder, named after its Debian package:
-# the machine-readable copyright file with every third-party notice, and the changelogs.
+#   Python         the ctypes module vok_immersive (python/)
 include(${PROJECT_SOURCE_DIR}/cmake/VOKPkgConfig.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/VOKManPage.cmake)
-
-# The Debian package of each component. A library's is named after its SONAME (lower case, a
-# hyphen before the version when the name ends in a digit).
-function(vok_debian_library_package target out)
-  string(TOLOWER "lib${target}" name)
-  if(name MATCHES "[0-9]$")
-    string(APPEND name "-")
-  endif()
-  set(${out} "${name}${PROJECT_VERSION_MAJOR}" PARENT_SCOPE)
-endfunction()
-vok_debian_library_package(VOKHost VOK_PACKAGE_HostRuntime)
-vok_debian_library_package(VOKImmersiveCameraBase VOK_PACKAGE_Runtime)
-set(VOK_PACKAGE_Development libvokimmersivecamerabase-dev)
-set(VOK_PACKAGE_Documentation libvokimmersivecamerabase-doc)
-set(VOK_PACKAGE_Tool vok-snap)
-set(VOK_PACKAGE_Viewer vok-view)
-set(VOK_COMPONENTS HostRuntime Runtime Development Documentation Tool Viewer)
 
 # The libraries: the runtime file in its library's component; the .so link, import library and
 # static library in Development.
@@ -59,7 +42,7 @@ endif()
 
 # Development.
 install(DIRECTORY host/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONENT Development
-  FILES_MATCHING PATTERN "*.h" PATTERN detail EXCLUDE)
+  FILES_MATCHING PATTERN "*.h" PATTERN detail EXCLUDE PATTERN toml EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/export/VOKHostExport.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKHost COMPONENT Development)
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/VOKImmersiveCameraBase
@@ -84,13 +67,12 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseCon
 install(FILES ${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfig.cmake
   ${PROJECT_BINARY_DIR}/VOKImmersiveCameraBaseConfigVersion.cmake DESTINATION ${VOK_CMAKE_DIR}
   COMPONENT Development)
-# The installed headers that include toml++ (the development package then depends on it).
+# Nothing installed includes toml++: it is compiled into VOKHost, never part of its interface.
 file(GLOB vok_installed_host_headers ${PROJECT_SOURCE_DIR}/host/*.h)
-set(VOK_HEADERS_INCLUDE_TOMLPP OFF)
 foreach(header IN LISTS vok_installed_host_headers)
-  file(STRINGS ${header} includes REGEX "^#include <toml\\+\\+/")
+  file(STRINGS ${header} includes REGEX "^#include [<\"]toml\\+\\+/")
   if(includes)
-    set(VOK_HEADERS_INCLUDE_TOMLPP ON)
+    message(FATAL_ERROR "${header} is installed and includes toml++: move it out of host/ (to host/toml or host/detail)")
   endif()
 endforeach()
 
@@ -103,7 +85,7 @@ vok_add_man_page(vok-view 1 Viewer ${PROJECT_SOURCE_DIR}/docs/man/vok-view.secti
 if(WIN32)
   set(VOK_REFERENCE_DIR docs)
 else()
-  set(VOK_REFERENCE_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_Documentation})
+  set(VOK_REFERENCE_DIR ${CMAKE_INSTALL_DOCDIR})
 endif()
 if(VOK_BUILD_DOCS)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html DESTINATION ${VOK_REFERENCE_DIR}
@@ -119,38 +101,27 @@ if(WIN32)
   install(FILES LICENSE CHANGELOG.md DESTINATION . COMPONENT HostRuntime)
   install(FILES cmake/i686-w64-mingw32.cmake DESTINATION toolchain COMPONENT Development)
   install(FILES docs/windows-sdk-README.md DESTINATION . RENAME README.md COMPONENT Development)
+  # The C example, to build with any compiler against the C interface.
+  install(FILES examples/c-consumer/CMakeLists.txt examples/c-consumer/main.c
+    DESTINATION examples/c-consumer COMPONENT Development)
   include(${PROJECT_SOURCE_DIR}/cmake/VOKWindowsNotices.cmake)
 else()
-  # changelog.Debian.gz names this version (checked here), changelog.gz is CHANGELOG.md; both
-  # compressed as Debian asks (gzip -9n: no name, no time stamp).
-  set(VOK_DEBIAN_REVISION 1)
-  set(VOK_DEBIAN_VERSION ${PROJECT_VERSION}-${VOK_DEBIAN_REVISION})
-  file(STRINGS packaging/debian/changelog top LIMIT_COUNT 1)
-  if(NOT top MATCHES "^vokimmersivecamerabase \\(${VOK_DEBIAN_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog begins \"${top}\": give it an entry for "
-                        "${VOK_DEBIAN_VERSION} (project version ${PROJECT_VERSION})")
+  # The Debian packages (debian/) carry the copyright file, the changelogs and the lintian
+  # overrides; a plain install writes none of them. debian/changelog names this version.
+  file(STRINGS debian/changelog top LIMIT_COUNT 1)
+  if(NOT top MATCHES "^vokimmersivecamerabase \\(${PROJECT_VERSION}-[0-9]+\\) ")
+    message(FATAL_ERROR "debian/changelog begins \"${top}\": give it an entry for "
+                        "${PROJECT_VERSION}-1 (project version ${PROJECT_VERSION})")
   endif()
-  find_program(VOK_GZIP gzip REQUIRED)
-  set(compressed)
-  foreach(pair IN ITEMS "packaging/debian/changelog;changelog.Debian.gz" "CHANGELOG.md;changelog.gz")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${to}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-      COMMAND sh -c "${VOK_GZIP} -9nc \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/${from}
-              ${PROJECT_BINARY_DIR}/packaging/${to}
-      DEPENDS ${PROJECT_SOURCE_DIR}/${from} VERBATIM)
-    list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/${to})
-  endforeach()
-  add_custom_target(vok-changelogs ALL DEPENDS ${compressed})
-  foreach(component IN LISTS VOK_COMPONENTS)
-    install(FILES packaging/debian/copyright ${compressed}
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_${component}}
-      COMPONENT ${component})
-    install(FILES packaging/debian/lintian-overrides
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-      RENAME ${VOK_PACKAGE_${component}} COMPONENT ${component})
-  endforeach()
-  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VOK_PACKAGE_Development}
-    COMPONENT Development)
+  install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
 endif()
+
+# The Python module (ctypes over the C interface): in the zip SDK's python/ folder, and on Linux
+# where the system's Python 3 finds modules of every version (Debian's dist-packages).
+if(WIN32)
+  set(vok_python_dir python)
+else()
+  set(vok_python_dir lib/python3/dist-packages)
+endif()
+set(VOK_INSTALL_PYTHONDIR ${vok_python_dir} CACHE STRING "Where the Python module is installed")
+install(FILES python/vok_immersive.py DESTINATION ${VOK_INSTALL_PYTHONDIR} COMPONENT Python)

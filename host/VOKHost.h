@@ -1,6 +1,6 @@
 #pragma once
 /// \file
-/// Every facility of the host framework (VOKToml.h, which needs toml++, is included on its own).
+/// Every facility of the host framework.
 
 #include "VOK3DViewer.h"
 #include "VOK3DViewpoint.h"

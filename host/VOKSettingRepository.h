@@ -58,8 +58,8 @@ public:
     /// read, does not parse, is larger than kMaxFileBytes or is not a regular file (a directory,
     /// FIFO, device or socket, found at once, without blocking), a symbolic link to nothing or a
     /// loop of links (each left as it is, and tried again at the next call); no storage
-    /// directory; or SetUnavailable. GetLastProblem then says why. A missing file is an empty
-    /// repository. The other arguments are accepted and not otherwise used.
+    /// directory; or a fault that a test injected. GetLastProblem then says why. A missing file is
+    /// an empty repository. The other arguments are accepted and not otherwise used.
     static VOKSettingRepository* GetRepository(const char* name, int options, AccessType access,
                                                VOKISysSettingController* controller);
 
@@ -77,8 +77,8 @@ public:
     ///@}
 
     /// Writes create or replace the entry and return 1; 0 stores nothing (a null or empty key,
-    /// a null source, count other than 1, a key or text that is not valid UTF-8, or a key named
-    /// to FailWritesOfKey). Any key text is allowed; the file quotes it as needed.
+    /// a null source, count other than 1, a key or text that is not valid UTF-8, or a key whose
+    /// writes a test made fail). Any key text is allowed; the file quotes it as needed.
     ///@{
     long WriteSetting(const char* key, VOKString* value, int flags);
     long WriteSetting(const char* key, float* values, long count, int flags);
@@ -104,14 +104,19 @@ public:
     /// no longer valid) and the last problem; the next GetRepository reads storage afresh, as a
     /// new process would.
     static void CloseAll();
-    /// While nonzero, GetRepository answers null.
+#ifdef VOKHOST_TEST_SUPPORT
+    // Fault switches for tests, declared for the targets of this source tree only (VOKHost's
+    // build interface defines VOKHOST_TEST_SUPPORT). Deprecated as API: exported until 2.0 for
+    // the ABI of 1.0 alone.
+    // While nonzero, GetRepository answers null.
     static void SetUnavailable(int unavailable);
-    /// From now on, WriteSetting of exactly this key returns 0 and stores nothing.
+    // From now on, WriteSetting of exactly this key returns 0 and stores nothing.
     static void FailWritesOfKey(const char* key);
-    /// While nonzero, SaveRepository fails and persists nothing.
+    // While nonzero, SaveRepository fails and persists nothing.
     static void FailSaves(int fail);
-    /// Undoes SetUnavailable, FailWritesOfKey and FailSaves (not SetStorageDirectory).
+    // Undoes SetUnavailable, FailWritesOfKey and FailSaves (not SetStorageDirectory).
     static void ClearInjectedFaults();
+#endif
     /// One line naming the last reason a repository was unavailable or a save failed (for a
     /// file that does not parse: its path, line and column); empty when none since CloseAll.
     /// Valid until the next call of this class.

@@ -44,8 +44,9 @@ public:
     HRESULT RestoreImmersiveSnap(VOKImmersiveSnap* snap, VOKImmersiveRestoreFilter* filter,
                                  VOK3DViewer* viewer);
 
-    /// Heading, pitch, roll (radians) to the images d1, d2, d3 of the x, y, z axes under
-    /// Rz(heading) . Rx(pitch) . Ry(roll). Angles are used as they come.
+    /// Heading, pitch, roll (radians) to the images d1, d2, d3 of the x, y, z axes under the
+    /// rotation Rz(heading) * Rx(pitch) * Ry(roll), applied right to left. Angles are used as
+    /// they come.
     void FillHPR(float heading, float pitch, float roll, VOKMathDirectionf& d1,
                  VOKMathDirectionf& d2, VOKMathDirectionf& d3);
     /// The inverse: heading and roll in (-pi, pi], pitch in [-pi/2, pi/2]; d1 is not used.

@@ -3,8 +3,10 @@
 # without tests (scripts/shipped-builds.sh):
 #   - lib<name>.abi: the Linux library's ABI as abidw records it (abigail-tools), compared by
 #     abidiff; instantiations of standard-library templates are left out (abi/suppressions.ini);
-#     the source paths it records are relative to the tree, so that the baseline is the same on
-#     every machine and an unchanged library gives an unchanged file;
+#     the source paths it records are relative to the tree (dpkg-buildflags map the tree to "."),
+#     and the library is the Debian build's, without link-time optimisation (whose "<artificial>"
+#     units are named after the build folder), so that the baseline is the same on every
+#     machine and in every build folder, and an unchanged library gives an unchanged file;
 #   - <name>.dll.exports: the DLL's export table, one name a line. No export may be an
 #     instantiation of a standard-library template or belong to a class of host/detail (the
 #     internal hooks);
@@ -52,7 +54,7 @@ abi_of() {
         --drop-private-types --headers-dir include --headers-dir host \
         --headers-dir "$VOK_SHIPPED_LINUX/export" --suppressions "$SUPPRESSIONS" \
         --out-file "$2.raw" "$(readlink -f "$VOK_SHIPPED_LINUX/lib/lib$1.so")"
-    sed "s|path='$PWD/|path='|" "$2.raw" >"$2"
+    sed -e "s|path='$PWD/|path='|" -e "s|path='\./|path='|" "$2.raw" >"$2"
     if grep -q "path='/" "$2"; then
         fail "$2 still holds absolute paths: $(grep -o -m 3 "path='/[^']*'" "$2" | paste -sd ' ')"
     fi
