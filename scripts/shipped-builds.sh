@@ -26,15 +26,16 @@ vok_shipped_step() {
 }
 
 # As debian/rules configures it: dh_auto_configure with dpkg-buildflags' flags (CPPFLAGS folded
-# into CXXFLAGS, as debhelper does for CMake).
-vok_configure_shipped_linux() {
+# into CXXFLAGS, as debhelper does for CMake). A subshell, so that the exported flags never reach
+# the Windows build configured after it.
+vok_configure_shipped_linux() (
     eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
     CXXFLAGS="$CXXFLAGS $CPPFLAGS" cmake -S . -B "$VOK_SHIPPED_LINUX" -G Ninja \
         -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
         -DCMAKE_INSTALL_LIBDIR="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" \
         -DVOK_BUILD_TESTS=OFF -DVOK_BUILD_TOOLS=ON -DVOK_BUILD_VIEWER=ON -DVOK_BUILD_DOCS=ON \
         -DCMAKE_SKIP_INSTALL_RPATH=ON -DVOK_PKGCONFIG_RELOCATABLE=OFF
-}
+)
 
 vok_build_shipped_linux() {
     if ! grep -qs '^VOK_DEBIAN_BUILD:BOOL=ON$' "$VOK_SHIPPED_LINUX/CMakeCache.txt"; then
