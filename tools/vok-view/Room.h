@@ -19,6 +19,7 @@
 //   lower_left = [-1.5, 0.0, -1.5]
 //   lower_right = [1.5, 0.0, -1.5]
 //   upper_left = [-1.5, 3.0, -1.5]
+//   rank = 1                          # optional: the vok-view-cluster rank that draws it
 // Corners must make a rectangle (right and up perpendicular within 1e-6 of their lengths) of
 // positive size at most 100 m a side.
 
@@ -31,6 +32,7 @@ public:
     struct Screen {
         std::string name;
         bool main = false;
+        int rank = -1;  // the cluster rank that draws it (0 to 4095); -1: dealt round
         Eigen::Vector3d lowerLeft, lowerRight, upperLeft;  // pa, pb, pc
 
         double Width() const { return (lowerRight - lowerLeft).norm(); }
