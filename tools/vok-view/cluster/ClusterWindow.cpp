@@ -1,8 +1,10 @@
 #include "ClusterWindow.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <osg/Group>
 #include <osgViewer/Viewer>
@@ -325,6 +327,15 @@ void RenderLoop::Run() {
 }
 }  // namespace
 
+void ClusterWindow::Announce() const {
+    const ScreenRanks ranks(_options.room, _sync.Size());
+    std::string names;
+    for (size_t screen : ranks.ScreensOf(_sync.Rank()))
+        names += (names.empty() ? "" : ", ") + _options.room.Screens()[screen].name;
+    std::cout << "vok-view-cluster: rank " << _sync.Rank() << " of " << _sync.Size() << " (pid "
+              << getpid() << ") draws " << (names.empty() ? "no screen" : names) << std::endl;
+}
+
 int ClusterWindow::Run(std::ostream& err) {
     // Every rank sets up; when one cannot, every rank ends with the worst code.
     std::unique_ptr<HeadLoop> head;
@@ -346,6 +357,7 @@ int ClusterWindow::Run(std::ostream& err) {
     }
     code = _sync.Largest(code);
     if (code) return code;
+    Announce();
     if (head)
         head->Run();
     else

@@ -9,7 +9,8 @@
 // and, when they changed, the stored snaps' markers. On Draw every rank draws its screens and
 // all swap together: each window's swap waits at a barrier. Keys and the mouse in another
 // rank's window are ignored, and so is its close button: the head node's window ends the run.
-// No rank but the head node writes a file.
+// No rank but the head node writes a file. Once set up, each rank says on standard output
+// which screens it draws: "vok-view-cluster: rank R of K (pid P) draws left, front".
 //   - Run: 0 when the head node's window is closed or Esc is pressed there; 2 on every rank for
 //     bad input (a room whose screen names a rank the run lacks, a settings directory that is
 //     not one or cannot be read: its line written by the head node), 1 on every rank when a rank
@@ -32,6 +33,9 @@ public:
     int Run(std::ostream& err);
 
 private:
+    // One line on standard output: the rank, its process and the screens it draws.
+    void Announce() const;
+
     ClusterSync& _sync;
     ViewerWindow::Options _options;
 };
