@@ -64,6 +64,14 @@ TEST_F(CommandLineTest, BadInputGetsOneLineAndExitTwo) {
         {"a settings path that is a file", "--proof " + out + " --settings-dir " + file,
          "is not a directory"},
         {"the viewer's settings path a file", "--settings-dir " + file, "is not a directory"},
+        {"a tracker with the proof", "--proof " + out + " --tracker udp:4242",
+         "--proof draws a scripted head: it takes no --tracker"},
+        {"the proof of a room that is not there", "--proof " + out + " --room dome",
+         "cannot read room file dome"},
+        {"the proof of a room file that is not a room", "--proof " + out + " --room " + file,
+         "room "},
+        {"the proof in an unknown stereo mode", "--proof " + out + " --stereo wobble",
+         "--stereo takes mono, anaglyph"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
