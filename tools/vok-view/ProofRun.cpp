@@ -169,20 +169,11 @@ void ProofRun::WriteOverview() {
     Write("contact-sheet.png", *ContactSheet::Stack(rows));
 }
 
-bool ProofRun::RunRoom(const RoomMode& mode) {
-    const Room& room = mode.room;
-    std::mt19937 random(_options.seed * 7919u + std::hash<std::string>()(mode.Name()) % 7919u);
-    RestoreStep::States states;
-    states.first = CameraViewer::Placement::For(room);
-    states.first.head = CaptureHead(room);
-    CameraViewer viewer(room, states.first);
-    states.capturedPose = viewer.Pose();
-    states.capturedHead = viewer.Head();
-
-    // Capture.
+std::string ProofRun::Capture(const RoomMode& mode, CameraViewer& viewer, ProofStates& states,
+                              std::vector<ProofShot>& shots) {
     states.slot = _slots.FirstFreeSlot();
     if (states.slot == 0) states.slot = SnapSlots::SlotCount();  // a full repository: the last
-    const std::vector<ProofShot> captured = Shoot(viewer, mode, "capture");
+    shots = Shoot(viewer, mode, "capture");
     // A name in several scripts: the sheet shows it as the repository gives it back.
     if (_slots.Save(states.slot, viewer, ScreenInModelFilter, "proof" + std::string(kNameScripts),
                     "captured by vok-view --proof") != S_OK)
@@ -190,15 +181,19 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     std::string savedName;
     int storedFilter = 0;
     _slots.Describe(states.slot, savedName, storedFilter);
-    AddStep(ProofJson::Step(mode.Name() + "/capture", room.Name(), -1, viewer, captured));
+    AddStep(ProofJson::Step(mode.Name() + "/capture", mode.room.Name(), -1, viewer, shots));
+    return savedName;
+}
 
-    // The head moved and turned, the room navigated.
-    states.movedHead = MovedHead(room, states.capturedHead, random);
+std::vector<ProofShot> ProofRun::Move(const RoomMode& mode, CameraViewer& viewer,
+                                      ProofStates& states) {
+    std::mt19937 random(_options.seed * 7919u + std::hash<std::string>()(mode.Name()) % 7919u);
+    states.movedHead = MovedHead(mode.room, states.capturedHead, random);
     ReplayHeadPath(viewer, states.capturedHead, states.movedHead);
     Navigate(viewer);
     states.movedPose = viewer.Pose();
-    const std::vector<ProofShot> moved = Shoot(viewer, mode, "moved");
-    AddStep(ProofJson::Step(mode.Name() + "/moved", room.Name(), -1, viewer, moved));
+    std::vector<ProofShot> moved = Shoot(viewer, mode, "moved");
+    AddStep(ProofJson::Step(mode.Name() + "/moved", mode.room.Name(), -1, viewer, moved));
     const Vector3d move = states.movedHead.position - states.capturedHead.position;
     const double turn = Eigen::AngleAxisd(states.movedHead.orientation *
                                           states.capturedHead.orientation.transpose())
@@ -206,6 +201,20 @@ bool ProofRun::RunRoom(const RoomMode& mode) {
     _out << mode.Name() << ": head moved " << std::fixed << std::setprecision(3) << move.norm()
          << " m and turned " << std::setprecision(1) << turn / kDegree
          << " degrees; the model turned 40 degrees, moved and scaled 1.25 times\n";
+    return moved;
+}
+
+bool ProofRun::RunRoom(const RoomMode& mode) {
+    const Room& room = mode.room;
+    ProofStates states;
+    states.first = CameraViewer::Placement::For(room);
+    states.first.head = CaptureHead(room);
+    CameraViewer viewer(room, states.first);
+    states.capturedPose = viewer.Pose();
+    states.capturedHead = viewer.Head();
+    std::vector<ProofShot> captured;
+    const std::string savedName = Capture(mode, viewer, states, captured);
+    const std::vector<ProofShot> moved = Move(mode, viewer, states);
 
     std::vector<ContactSheet::Entry> sheet = {
         {mode.Name() + ": captured as\n" + savedName, Mosaic(captured, room)},

@@ -17,6 +17,7 @@
 #include "PictureDifference.h"
 #include "ProofJson.h"
 #include "ProofShot.h"
+#include "ProofStates.h"
 #include "RestoreProof.h"
 #include "ScratchSettings.h"
 #include "ScreenRenderer.h"
@@ -55,6 +56,12 @@ public:
 
 private:
     bool RunRoom(const RoomMode& mode);
+    // The capture: its pictures (shots), the snap saved in a free slot, its step; the snap's
+    // name as the repository gives it back.
+    std::string Capture(const RoomMode& mode, CameraViewer& viewer, ProofStates& states,
+                        std::vector<ProofShot>& shots);
+    // The head moved and turned along a tracker's path, the room navigated: the moved pictures.
+    std::vector<ProofShot> Move(const RoomMode& mode, CameraViewer& viewer, ProofStates& states);
     // Whether every two filters' restored pictures differ by at least kDistinctFraction, each
     // pair reported.
     bool FiltersDiffer(const std::vector<std::vector<ProofShot>>& restored);

@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "ProofRun.h"
+#include "ProofStates.h"
 
 class RestoreStep {
 public:
-    // The states the step starts from and compares with.
-    struct States {
-        CameraViewer::Placement first;  // the room's start, the captured head
-        RoomPose capturedPose;
-        HeadPose capturedHead;
-        RoomPose movedPose;
-        HeadPose movedHead;
-        int slot = 0;  // where the snap was saved
-    };
+    using States = ProofStates;  // what the step starts from and compares with
     struct Outcome {
         std::vector<ProofShot> restored, expected, differences;
         PictureDifference total;
