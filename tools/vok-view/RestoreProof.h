@@ -15,8 +15,8 @@
 //                      stands where the captured head stood;
 //   point of interest  as viewpoint, and the room turned so that the present head's orientation
 //                      in the model is the captured head's.
-// The proof passes when every restore's pictures equal the expected ones and the three filters'
-// pictures differ from each other (at least kDistinctFraction of their pixels).
+// The proof passes when every restore's pictures equal the expected ones and every two filters'
+// pictures differ (at least kDistinctFraction of their pixels).
 //
 // Each restore is also flown (FlightPlayer) from the same moved state, its player's clock
 // sampled at ProofFlight::kFrames times from start to end; the proof passes only when the last
@@ -55,9 +55,10 @@ public:
 
     static constexpr double kDistinctFraction = 0.02;
 
-    // 0 when the proof passed, 1 when it failed (a picture off, or a failure of the library or
-    // of writing), 2 for bad input (a path that is not a directory, a settings file that cannot
-    // be read). Progress and the differences go to out, a failure's one line to err.
+    // Runs the proof; progress and the differences go to out, a failure's one line to err.
+    //   - 0: the proof passed
+    //   - 1: it failed (a picture off, or a failure of the library, of drawing or of writing)
+    //   - 2: bad input (a path that is not a directory, a settings file that cannot be read)
     static int Run(const Options& options, std::ostream& out, std::ostream& err);
 
     // The rooms and the modes (false: mono, true: stereo) a run with options proves, in order.
