@@ -69,12 +69,16 @@ with tempfile.TemporaryDirectory() as settings:
     except subprocess.TimeoutExpired:
         os.killpg(run.pid, signal.SIGKILL)
         sys.exit(f"mpirun still runs {GONE_WITHIN} s after rank 1 was killed")
-    took = time.monotonic() - killed
+    # mpirun may end before the last rank has finished going: every rank gone by the deadline.
     left = [rank for rank, pid in pids.items() if alive(pid)]
+    while left and time.monotonic() < killed + GONE_WITHIN:
+        time.sleep(0.05)
+        left = [rank for rank, pid in pids.items() if alive(pid)]
+    took = time.monotonic() - killed
     if left:
         for rank in left:
             os.kill(pids[rank], signal.SIGKILL)
-        sys.exit(f"ranks {left} still run after the run ended")
+        sys.exit(f"ranks {left} still run {GONE_WITHIN} s after rank 1 was killed")
     if run.returncode == 0:
         sys.exit("the run reported success after a rank was killed:\n" + rest)
 
