@@ -22,6 +22,7 @@
 #include "detail/VOKSettingEditor.h"
 #include "detail/VOKSettingFileSystem.h"
 #include "detail/VOKSettingFormat.h"
+#include "detail/VOKSettingKind.h"
 
 namespace {
 using FileSystem = VOKSettingFileSystem;
@@ -604,9 +605,19 @@ const char* VOKSettingRepository::GetLastProblem() {
     return controls().lastProblem.c_str();
 }
 
+void VOKSettingRepository::ClearLastProblem() {
+    controls().lastProblem.clear();
+}
+
 const char* VOKSettingRepository::GetStorageDirectory() {
     Controls& c = controls();
     std::string problem, existing;
     if (!StorageDirectory(c.resolvedDirectory, existing, problem)) c.resolvedDirectory.clear();
     return c.resolvedDirectory.c_str();
+}
+
+VOKSettingRepository::SettingKind VOKSettingRepository::GetSettingKind(const char* key) const {
+    if (!key || !*key) return NoSetting;
+    const Value* waiting = _state->Waiting(key);
+    return waiting ? VOKSettingKind::Of(*waiting) : VOKSettingKind::Of(_state->Stored(key));
 }

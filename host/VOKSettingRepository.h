@@ -116,10 +116,31 @@ public:
     /// file that does not parse: its path, line and column); empty when none since CloseAll.
     /// Valid until the next call of this class.
     static const char* GetLastProblem();
+    /// Empties GetLastProblem, so that what it says next comes from calls made after this one.
+    static void ClearLastProblem();
     /// The directory (UTF-8) that repositories opened from now on live in: the one set with
     /// SetStorageDirectory, else the default; empty when no default can be found. Valid until the
     /// next call of this class.
     static const char* GetStorageDirectory();
+
+    /// What a key holds, whatever a read of it would give.
+    enum SettingKind {
+        NoSetting = 0,        ///< nothing: a missing key, or a null or empty one
+        StringSetting = 1,    ///< text
+        IntegerSetting = 2,   ///< a whole number (within 32 bits or not)
+        FloatSetting = 3,     ///< a number with a fraction or exponent, inf or nan
+        BooleanSetting = 4,   ///< true or false
+        DateSetting = 5,      ///< a date
+        TimeSetting = 6,      ///< a time of day
+        DateTimeSetting = 7,  ///< a date with a time
+        ArraySetting = 8,     ///< an array written as a value, [ ... ]
+        TableSetting = 9,     ///< a table written as a value, { ... }
+        SectionSetting = 10   ///< a table or array of tables written as [header], [[header]] or
+                              ///< dotted keys: a save that writes this key fails (SaveRepository)
+    };
+    /// The kind of value key holds in this open repository, as a read would find it (an unsaved
+    /// write included). Reads nothing from storage and changes nothing.
+    SettingKind GetSettingKind(const char* key) const;
 
     VOKSettingRepository(const VOKSettingRepository&) = delete;
     VOKSettingRepository& operator=(const VOKSettingRepository&) = delete;

@@ -18,6 +18,12 @@
  *   VOKC_E_FAIL (VOKC_E_OUTOFMEMORY when memory ran out).
  * - Text is UTF-8, zero-terminated; text the library hands back goes into caller buffers whose
  *   needed size (bytes, the terminating zero included) is reported.
+ * - Handles are checked before use: a manager handle that is not the live manager (destroyed,
+ *   destroyed twice, any other pointer) and a viewer or flight handle that is not live are
+ *   VOKC_E_INVALIDARG, never a crash.
+ * - Every call that returns a status, but VOKC_GetLastProblem and VOKC_ReportCallbackFailure,
+ *   leaves a text for VOKC_GetLastProblem: why it failed, the note of a success that has one, or
+ *   nothing.
  * - Positions are in model coordinates, angles in radians, scales virtual to real. Like the
  *   library, the interface is used from one thread.
  */
@@ -70,13 +76,19 @@ typedef char VOKCFloatIsFourBytes[sizeof(float) == 4 ? 1 : -1];
 /** A caller buffer is too small for the text to hand back (0x8007007A). */
 #define VOKC_E_NOT_SUFFICIENT_BUFFER ((VOKCStatus)(-2147024774))
 
-/** Restore filter types, as stored beside each snap. */
+/**
+ * \name Restore filter types
+ * As stored beside each snap. VOKC_GetFilterTypeCount and VOKC_GetFilterTypeName tell every type
+ * the library knows; the functions that take a type refuse any other with VOKC_E_INVALIDARG.
+ * @{
+ */
 /** The screen comes back to the snap's screen. */
 #define VOKC_SCREEN_IN_MODEL_FILTER 0
 /** The eye comes back to the snap's head, looking along its screen. */
 #define VOKC_VIEWPOINT_FILTER 1
 /** The eye comes back to the snap's head, the screen placed relative to it as now. */
 #define VOKC_POINT_OF_INTEREST_FILTER 2
+/** @} */
 
 /** Three floats: a position, a vector or a direction. */
 typedef struct VOKCVector3 {
@@ -88,6 +100,8 @@ typedef struct VOKCVector3 {
 /**
  * An immersive snap: 25 floats, in the order of the library's snap record.
  * Defaults (VOKC_InitSnap): every vector and direction (1, 0, 0), scale 0.
+ * Fixed for good: it is the library's exported snap class, field for field, which changes only
+ * with a new major version; what later versions store beside a snap comes through calls of its own.
  */
 typedef struct VOKCSnap {
     /** The head's position: the translation of the head matrix in model. */
@@ -102,7 +116,10 @@ typedef struct VOKCSnap {
     float scaleFromVirtualToReal;
 } VOKCSnap;
 
-/** A head pose in model coordinates: the images of the head's x, y, z axes and its position. */
+/**
+ * A head pose in model coordinates: the images of the head's x, y, z axes and its position. Fixed
+ * for good: an affine pose is complete.
+ */
 typedef struct VOKCHeadPose {
     VOKCVector3 xAxis;    /**< The image of the x axis. */
     VOKCVector3 yAxis;    /**< The image of the y axis. */
@@ -119,9 +136,15 @@ typedef struct VOKCViewer VOKCViewer;
  * A host's 3D viewer given as callbacks on its main viewpoint, each called with user as its first
  * argument. Getters write their answer through the pointer they are given. Every callback marked
  * "required" must be set. The library asks the getters of an operation before its first setter,
- * and copies what they write at once.
+ * and copies what they write at once. A callback that cannot do its work calls
+ * VOKC_ReportCallbackFailure before it returns.
+ *
+ * Later versions may add callbacks at the end: size tells the library which table the host was
+ * built with, and a table of a size the library does not know is refused.
  */
 typedef struct VOKCViewerCallbacks {
+    /** sizeof(VOKCViewerCallbacks) as the host was compiled (VOKC_VIEWER_CALLBACKS_SIZE). */
+    VOKCInt32 size;
     /** Handed to every callback unchanged; the library never reads it. */
     void* user;
     /** Required: the eye point. */
@@ -165,14 +188,22 @@ typedef struct VOKCViewerCallbacks {
                                                         float* scale);
 } VOKCViewerCallbacks;
 
+/** The size field of a VOKCViewerCallbacks table of this version. */
+#define VOKC_VIEWER_CALLBACKS_SIZE ((VOKCInt32)sizeof(VOKCViewerCallbacks))
+
 /* ---- The manager ---------------------------------------------------------------------- */
 
 /**
- * The manager in *manager, built on first use (which scans the stored snaps). VOKC_E_OUTOFMEMORY
- * (with *manager null) when no memory could be had; a later call tries again.
+ * The manager in *manager, built on first use (which scans the stored snaps).
+ * - VOKC_E_OUTOFMEMORY, *manager null: no memory could be had; a later call tries again.
+ * - VOKC_E_FAIL, *manager null: the build failed; VOKC_GetLastProblem says why.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetInstance(VOKCManager** manager);
-/** Destroys the manager; the next VOKC_GetInstance builds and scans a new one. */
+/**
+ * Destroys the manager; the next VOKC_GetInstance builds and scans a new one.
+ * - VOKC_E_INVALIDARG: manager is not the live manager (null, destroyed already, any other
+ *   pointer); nothing is destroyed.
+ */
 VOKC_API VOKCStatus VOKC_CALL VOKC_DestroyInstance(VOKCManager* manager);
 /** 10: snaps are stored at indices 1 to 10. */
 VOKC_API VOKCInt32 VOKC_CALL VOKC_GetMaxSnapInSettings(void);
@@ -181,12 +212,25 @@ VOKC_API VOKCInt32 VOKC_CALL VOKC_GetMaxSnapInSettings(void);
 
 /**
  * A viewer over the host's callbacks, in *viewer; the table is copied, user is kept as it is.
- * VOKC_E_INVALIDARG when a required callback is null.
+ * - VOKC_E_INVALIDARG, *viewer null: the table's size is not one the library knows, or a
+ *   required callback is null.
+ * - VOKC_E_OUTOFMEMORY, *viewer null: no memory could be had.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_CreateViewer(const VOKCViewerCallbacks* callbacks,
                                                 VOKCViewer** viewer);
-/** Frees a viewer made by VOKC_CreateViewer; null is accepted and does nothing. */
+/**
+ * Frees a viewer made by VOKC_CreateViewer; null is accepted and does nothing.
+ * - VOKC_E_INVALIDARG: viewer is not a live viewer (freed already, any other pointer).
+ */
 VOKC_API VOKCStatus VOKC_CALL VOKC_DestroyViewer(VOKCViewer* viewer);
+/**
+ * Called by a viewer callback that cannot do its work, before it returns: the call of the library
+ * that is running it ends, once the callback has returned, with status (VOKC_E_FAIL for an
+ * exception of the host); the callback's answer is not used.
+ * - VOKC_E_INVALIDARG: status is not negative.
+ * - VOKC_E_FAIL: no callback is running.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_ReportCallbackFailure(VOKCStatus status);
 
 /* ---- Snaps: capture and restore ------------------------------------------------------- */
 
@@ -200,8 +244,8 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_InitSnap(VOKCSnap* snap);
 VOKC_API VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* manager, VOKCSnap* snap,
                                                         VOKCViewer* viewer);
 /**
- * Moves the viewer's main viewpoint back to snap in the way filterType names (one of the three
- * VOKC_..._FILTER values; any other is VOKC_E_INVALIDARG). VOKC_E_FAIL, with the viewpoint
+ * Moves the viewer's main viewpoint back to snap in the way filterType names (a known type,
+ * such as a VOKC_..._FILTER value; any other is VOKC_E_INVALIDARG). VOKC_E_FAIL, with the viewpoint
  * untouched, when the head matrix cannot be had or the screen-in-model projection lies in the
  * snap's screen plane.
  */
@@ -213,7 +257,7 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* manager, co
 /** VOKC_S_OK when a snap is stored at index (1 to 10), VOKC_E_FAIL when none is. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_IsSnapAtIndex(VOKCManager* manager, VOKCInt32 index);
 /**
- * Stores snap with filterType (one of the three), name (UTF-8, not empty) and comment (UTF-8,
+ * Stores snap with filterType (a known type), name (UTF-8, not empty) and comment (UTF-8,
  * may be empty) at index, saves, and marks the index occupied. VOKC_E_FAIL for an empty name,
  * text that is not UTF-8, or a write or save that fails (the index then holds what it held
  * before).
@@ -302,13 +346,16 @@ typedef struct VOKCFlight VOKCFlight;
 
 /** A flight in *flight that has not begun: not ready, empty, every measure 0. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_CreateFlight(VOKCFlight** flight);
-/** Frees a flight made by VOKC_CreateFlight; null is accepted and does nothing. */
+/**
+ * Frees a flight made by VOKC_CreateFlight; null is accepted and does nothing.
+ * - VOKC_E_INVALIDARG: flight is not a live flight (freed already, any other pointer).
+ */
 VOKC_API VOKCStatus VOKC_CALL VOKC_DestroyFlight(VOKCFlight* flight);
 /**
  * Records the viewer's main viewpoint as the start, restores snap the way filterType names (with
  * the manager, built on first use as VOKC_GetInstance builds it), reads the end, and gives the
  * start back to the viewpoint. The distance in real units uses the head's scale at this call.
- * - VOKC_E_INVALIDARG: flight, snap or viewer null, filterType not one of the three, or a snap
+ * - VOKC_E_INVALIDARG: flight, snap or viewer null, filterType not a known type, or a snap
  *   field not finite; nothing is set.
  * - VOKC_E_FAIL: the start is not usable (every value finite, view and up unit and perpendicular,
  *   focus above 0, the projection unit and into the screen's side), the restore failed (its
@@ -350,6 +397,44 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightTurnAngle(const VOKCFlight* flight, 
 /** In *radians: the projection direction's turn in the eye's frame, in [0, pi]. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetFlightProjectionTurnAngle(const VOKCFlight* flight,
                                                                 double* radians);
+
+/* ---- The library: problems, version, settings folder, filter types -------------------- */
+
+/**
+ * The text the last call of this interface left (UTF-8): why it failed (the storage's own reason,
+ * such as a read-only file, a slot key that names a table or a missing home folder, or the
+ * interface's), the note of a success that has one (a folder flush that failed after the file
+ * was replaced), or empty.
+ * - A null text is not filled (its size is not looked at); *textNeeded, when not null, receives
+ *   the bytes the text needs, terminating zero included.
+ * - VOKC_E_NOT_SUFFICIENT_BUFFER: text is smaller than that; only the needed size is written.
+ * - VOKC_E_INVALIDARG: textSize is negative.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetLastProblem(char* text, VOKCInt32 textSize,
+                                                  VOKCInt32* textNeeded);
+/**
+ * The version of the library that runs, as its major, minor and patch numbers (each pointer may
+ * be null).
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetVersion(VOKCInt32* major, VOKCInt32* minor, VOKCInt32* patch);
+/**
+ * Chooses the folder (UTF-8) the stored snaps live in, instead of the default (VOK_SETTINGS_DIR,
+ * else the user's configuration folder); it is created on the first save, but not the folders
+ * above it.
+ * - VOKC_E_INVALIDARG: directory is null, empty, not UTF-8 or not an absolute path.
+ * - VOKC_E_FAIL: the stored snaps are in use already (VOKC_GetInstance has succeeded, or
+ *   VOKC_BeginFlight has been called): the folder stays as it is.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_SetSettingsDirectory(const char* directory);
+/** How many restore filter types there are: the known types are 0 to this count - 1. */
+VOKC_API VOKCInt32 VOKC_CALL VOKC_GetFilterTypeCount(void);
+/**
+ * The name of a restore filter type (such as "point-of-interest") into the buffer name, sized as
+ * VOKC_GetLastProblem's.
+ * - VOKC_E_INVALIDARG: type is not a known type, or nameSize is negative; nothing is written.
+ */
+VOKC_API VOKCStatus VOKC_CALL VOKC_GetFilterTypeName(VOKCInt32 type, char* name, VOKCInt32 nameSize,
+                                                     VOKCInt32* nameNeeded);
 
 #ifdef __cplusplus
 } /* extern "C" */

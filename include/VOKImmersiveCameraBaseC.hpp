@@ -6,6 +6,7 @@
 /// std::string text; every operation returns the library's status (VOKCStatus) and throws nothing
 /// of its own. Needs C++11.
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 namespace vokc {
 
 /// A host's viewer as C++ callers give it: the library's viewpoint calls, answered and applied.
-/// Methods must not throw: what one throws is caught at the boundary and the call answers zero.
+/// What a method throws is caught at the boundary: the library's call that made it then ends with
+/// VOKC_E_FAIL (VOKC_E_OUTOFMEMORY for std::bad_alloc).
 class HostViewer {
 public:
     virtual ~HostViewer() {}
@@ -46,6 +48,7 @@ public:
     /// A handle over host; status() says whether it could be made.
     explicit Viewer(HostViewer& host) : _viewer(0) {
         VOKCViewerCallbacks c = VOKCViewerCallbacks();
+        c.size = VOKC_VIEWER_CALLBACKS_SIZE;
         c.user = &host;
         c.getEyePosition = &GetEye;
         c.setEyePosition = &SetEye;
@@ -81,28 +84,42 @@ public:
 
 private:
     static HostViewer& Of(void* user) { return *static_cast<HostViewer*>(user); }
+    // Inside a catch: reports what was thrown as the callback's failure.
+    static void Failed() {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            VOKC_ReportCallbackFailure(VOKC_E_OUTOFMEMORY);
+        } catch (...) {
+            VOKC_ReportCallbackFailure(VOKC_E_FAIL);
+        }
+    }
     static void VOKC_CALL GetEye(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetEyePosition();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetEye(void* u, const VOKCVector3* v) {
         try {
             Of(u).SetEyePosition(*v);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetView(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetViewDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetUp(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetViewUpDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetAll(void* u, const VOKCVector3* e, const VOKCVector3* v,
@@ -110,30 +127,35 @@ private:
         try {
             Of(u).SetEyeAndDirections(*e, *v, *up);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL GetProjection(void* u, VOKCVector3* v) {
         try {
             *v = Of(u).GetProjectionDirection();
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL SetProjection(void* u, const VOKCVector3* v) {
         try {
             Of(u).SetProjectionDirectionAs(*v);
         } catch (...) {
+            Failed();
         }
     }
     static void VOKC_CALL ResetProjection(void* u) {
         try {
             Of(u).ResetProjectionDirection();
         } catch (...) {
+            Failed();
         }
     }
     static float VOKC_CALL GetFocus(void* u) {
         try {
             return Of(u).GetFocusDistance();
         } catch (...) {
+            Failed();
             return 0.0f;
         }
     }
@@ -141,12 +163,14 @@ private:
         try {
             Of(u).SetFocusDistance(f);
         } catch (...) {
+            Failed();
         }
     }
     static VOKCInt32 VOKC_CALL IsTracking(void* u) {
         try {
             return Of(u).IsViewpointTracking() ? 1 : 0;
         } catch (...) {
+            Failed();
             return 0;
         }
     }
@@ -154,6 +178,7 @@ private:
         try {
             return Of(u).GetTrackingHeadMatrixInModel(*head, *scale);
         } catch (...) {
+            Failed();
             return VOKC_E_FAIL;
         }
     }
@@ -170,6 +195,40 @@ struct StoredSnap {
     std::string comment;   ///< UTF-8, may be empty.
 };
 
+/// The text the last call of the C interface left: why it failed, its success's note, or empty.
+inline std::string LastProblem() {
+    VOKCInt32 needed = 0;
+    if (VOKC_GetLastProblem(0, 0, &needed) < 0 || needed < 1) return std::string();
+    std::vector<char> text(static_cast<size_t>(needed));
+    if (VOKC_GetLastProblem(text.data(), needed, 0) < 0) return std::string();
+    return std::string(text.data());
+}
+
+/// The version of the library that runs (VOKC_GetVersion).
+inline VOKCStatus GetVersion(VOKCInt32& major, VOKCInt32& minor, VOKCInt32& patch) {
+    return VOKC_GetVersion(&major, &minor, &patch);
+}
+
+/// Chooses the settings folder before the stored snaps are first used
+/// (VOKC_SetSettingsDirectory); VOKC_E_INVALIDARG for text holding a zero byte.
+inline VOKCStatus SetSettingsDirectory(const std::string& directory) {
+    if (directory.find('\0') != std::string::npos) return VOKC_E_INVALIDARG;
+    return VOKC_SetSettingsDirectory(directory.c_str());
+}
+
+/// The names of the restore filter types, by type (0 to VOKC_GetFilterTypeCount() - 1).
+inline std::vector<std::string> FilterTypeNames() {
+    std::vector<std::string> names;
+    for (VOKCInt32 type = 0; type < VOKC_GetFilterTypeCount(); ++type) {
+        VOKCInt32 needed = 0;
+        if (VOKC_GetFilterTypeName(type, 0, 0, &needed) < 0) break;
+        std::vector<char> name(static_cast<size_t>(needed));
+        if (VOKC_GetFilterTypeName(type, name.data(), needed, 0) < 0) break;
+        names.push_back(name.data());
+    }
+    return names;
+}
+
 /// A snap record with the library's defaults.
 inline VOKCSnap DefaultSnap() {
     VOKCSnap snap;
@@ -178,7 +237,7 @@ inline VOKCSnap DefaultSnap() {
 }
 
 /// The snap manager, the library's singleton. The handle is the library's: copying it is free,
-/// Destroy ends it for every copy.
+/// Destroy ends it for every copy (a copy's calls are then refused with VOKC_E_INVALIDARG).
 class Manager {
 public:
     /// The manager, built on first use; status() says whether it could be had.

@@ -29,6 +29,14 @@ public:
 
     /// The kind of value an entry holds, each read and written one at a time.
     enum Kind : int { StringKind = 0, FloatKind = 1, IntKind = 2 };
+    /// What else a person may have written under an entry's key, as SlotReport::heldKind names
+    /// it; no entry is of these kinds.
+    ///@{
+    static constexpr Kind BooleanHeld = Kind(3);  ///< true or false
+    static constexpr Kind DateHeld = Kind(4);     ///< a date, a time of day, or both
+    static constexpr Kind ArrayHeld = Kind(5);    ///< an array
+    static constexpr Kind TableHeld = Kind(6);    ///< a table, inline or as [header]
+    ///@}
 
     /// The thirteen float entries of a slot, in stored order; entry e of GetEntry holds float
     /// e - kFirstFloatEntry. Angles are radians, positions model coordinates.
@@ -66,7 +74,7 @@ public:
     /// The key of an entry for a snap index (prefix, index digits, suffix); empty for an entry or
     /// index outside its range.
     static VOKString Key(int entry, int index);
-    /// "a string", "a float", "an integer".
+    /// "a string", "a float", "an integer", "a boolean", "a date or time", "an array", "a table".
     static const char* KindName(Kind kind);
 
     /// A slot's sixteen values as stored (angles as heading, pitch, roll in radians).
@@ -79,36 +87,60 @@ public:
 
     /// What a slot holds, as InspectSlot finds it.
     enum SlotState : int {
-        NeverWritten = 0,  ///< none of its entries exists
-        Stored = 1,   ///< all sixteen read, name not empty, filter type 0 to 2: loading succeeds
-        Cleared = 2,  ///< all sixteen read, filter type 0 to 2, name empty: a removed snap
-        Damaged = 3   ///< an entry missing or of the wrong kind, or a filter type outside 0
-                      ///< to 2: loading fails; damagedEntry and problem say why
+        NeverWritten = 0,  ///< none of its keys holds anything
+        Stored = 1,   ///< all sixteen read, name not empty, a known filter type, every float finite
+        Cleared = 2,  ///< all sixteen read, a known filter type, name empty: a removed snap
+        Damaged = 3,  ///< an entry missing or holding what its kind is not, or an unknown filter
+                      ///< type: loading fails; damagedEntry and problem say why
+        Unrestorable = 4  ///< as Stored, but a float is not finite (NaN, infinity): loading gives
+                          ///< the snap as stored, restoring refuses it; damagedEntry names it
     };
-    /// Why an entry of a damaged slot is at fault.
+    /// Why an entry of a damaged or unrestorable slot is at fault.
     enum Problem : int {
         NoProblem = 0,  ///< the entry is not at fault
-        Missing = 1,    ///< no read of any kind finds a value there (absent, or out of range)
-        WrongKind = 2,  ///< the entry reads as heldKind, not as its own kind
-        FilterTypeOutOfRange = 3  ///< the filter type reads, but is not 0, 1 or 2
+        Missing = 1,    ///< nothing is stored under its key
+        WrongKind = 2,  ///< the entry holds heldKind, not its own kind (for a float entry: an
+                        ///< integer is taken only when a float holds it exactly)
+        FilterTypeOutOfRange = 3,  ///< the filter type reads, but the factory knows no such type
+        OutOfRange = 4,  ///< its own kind (heldKind), but beyond what the entry takes: an integer
+                         ///< beyond 32 bits, a float beyond the float range, text with a zero byte
+        NotFinite = 5    ///< a float that is NaN or infinite: the snap cannot be restored
     };
     /// What InspectSlot says of one slot.
     struct SlotReport {
         SlotState state;   ///< what the slot holds
-        int damagedEntry;  ///< the first entry at fault, -1 when the slot is not damaged
+        int damagedEntry;  ///< the entry at fault: the first one of a damaged slot, the first
+                           ///< float that is not finite of an unrestorable one; else -1
         Problem problem;   ///< why that entry is at fault
-        Kind heldKind;     ///< for WrongKind: the kind the entry does read as
+        Kind heldKind;     ///< for WrongKind and OutOfRange: what the entry holds
         int readCount;     ///< how many of the sixteen read as their own kind
         Values values;     ///< what could be read; unread entries keep the cleared values
     };
-    /// "", "missing", "of the wrong kind", "outside 0 to 2".
+    /// "", "missing", "of the wrong kind", "not a known filter type (0 to 2)", "beyond what its
+    /// kind holds", "not finite" (the types from the filter factory).
     static const char* ProblemName(Problem problem);
-    /// "never written", "stored", "cleared", "damaged".
+    /// "never written", "stored", "cleared", "damaged", "stored, cannot be restored".
     static const char* StateName(SlotState state);
+    /// The one reason a slot of report at index is damaged or cannot be restored, naming the entry
+    /// and what it holds; every tool that reports a slot gives this text.
+    /// - Missing: "missing Comment3"
+    /// - WrongKind: "UserPositionInModel1_X holds a boolean, not a float", "NameOfSnap2 is a table"
+    /// - FilterTypeOutOfRange: "TypeOfFilter3 is 7, outside 0..2"
+    /// - OutOfRange: "TypeOfFilter3 holds an integer beyond 32 bits"
+    /// - NotFinite: "ScaleFromVirtualToReal4 is nan", "UserPositionInModel1_X is -inf"
+    /// - any other state: empty
+    static VOKString DescribeProblem(const SlotReport& report, int index);
+    /// The first entry of the slot at index that a save cannot replace with a value (a table or an
+    /// array of tables written as [header] or dotted keys: SaveRepository refuses to lose it), so
+    /// that a writer can refuse before it writes anything; -1 when there is none or the index is
+    /// outside 1 to kSlotCount.
+    static int UnwritableEntry(const VOKSettingRepository& repository, int index);
 
     /// Reads the slot at index in repository with the repository's own read rules (the reads the
-    /// manager's load makes, then, for an entry that does not read, a read of each other kind)
-    /// and says what it holds. E_INVALIDARG for an index outside 1 to kSlotCount, else S_OK.
+    /// manager's load makes, then, for an entry that does not read, the repository's word on what
+    /// its key holds) and says what it holds.
+    /// - E_INVALIDARG: an index outside 1 to kSlotCount; report untouched
+    /// - S_OK: report filled
     static HRESULT InspectSlot(VOKSettingRepository& repository, int index, SlotReport& report);
 
     /// Where a snap's orientation (three directions) meets heading, pitch and roll (radians), as

@@ -31,6 +31,8 @@ VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[
 # The random-document test reads saved settings files back with Python's tomllib; the ctypes
 # module's test runs on it too.
 VOK_TEST_PACKAGES+=(python3)
+# vok-view's test in a real window sends it keys and the close button's request through Xlib.
+VOK_TEST_PACKAGES+=(libx11-dev)
 VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386 llvm)
 # The MSVC-ABI consumer of the C interface: clang for the Microsoft target, lld-link, llvm-dlltool
 # (llvm also makes the Windows build's Microsoft-format import library).

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "VOKImmersiveCameraBaseC.h"
+#include "VOKImmersiveCameraBaseVersion.h"
 
 /* The host's camera, with a tracked head standing at the eye. */
 typedef struct Camera {
@@ -87,8 +88,10 @@ static VOKCStatus VOKC_CALL GetHead(void* user, VOKCHeadPose* head, float* scale
 }
 
 static int Failed(const char* step, VOKCStatus status) {
-    fprintf(stderr, "c-consumer: %s failed with status 0x%08lX\n", step,
-            (unsigned long)status & 0xFFFFFFFFul);
+    char problem[512];
+    if (VOKC_GetLastProblem(problem, (VOKCInt32)sizeof problem, NULL) != VOKC_S_OK) problem[0] = 0;
+    fprintf(stderr, "c-consumer: %s failed with status 0x%08lX: %s\n", step,
+            (unsigned long)status & 0xFFFFFFFFul, problem);
     return 1;
 }
 
@@ -100,7 +103,8 @@ int main(void) {
     VOKCSnap snap, loaded;
     VOKCInt32 filter = -1, nameNeeded = 0, commentNeeded = 0, index;
     VOKCStatus status;
-    char *name, *comment;
+    VOKCInt32 major = -1, minor = -1, patch = -1, type;
+    char *name, *comment, typeName[64];
     float away;
 
     if (sizeof(VOKCSnap) != 25 * sizeof(float) || sizeof(VOKCHeadPose) != 12 * sizeof(float))
@@ -117,7 +121,23 @@ int main(void) {
     camera.head.zAxis.z = 1.0f;
     camera.head.position = camera.eye;
 
+    /* The library that runs is the one these headers describe. */
+    VOKC_GetVersion(&major, &minor, &patch);
+    if (major != VOKIMMERSIVECAMERABASE_VERSION_MAJOR ||
+        minor != VOKIMMERSIVECAMERABASE_VERSION_MINOR ||
+        patch != VOKIMMERSIVECAMERABASE_VERSION_PATCH)
+        return Failed("the version check", VOKC_E_FAIL);
+    printf("library %d.%d.%d (headers %s)\n", major, minor, patch,
+           VOKIMMERSIVECAMERABASE_VERSION_STRING);
+    for (type = 0; type < VOKC_GetFilterTypeCount(); ++type) {
+        if ((status = VOKC_GetFilterTypeName(type, typeName, (VOKCInt32)sizeof typeName, NULL)) !=
+            VOKC_S_OK)
+            return Failed("a filter type's name", status);
+        printf("filter type %d: %s\n", type, typeName);
+    }
+
     memset(&callbacks, 0, sizeof callbacks);
+    callbacks.size = VOKC_VIEWER_CALLBACKS_SIZE;
     callbacks.user = &camera;
     callbacks.getEyePosition = GetEye;
     callbacks.setEyePosition = SetEye;
@@ -174,7 +194,12 @@ int main(void) {
         return Failed("the removal check", VOKC_E_FAIL);
     free(name);
     free(comment);
-    VOKC_DestroyViewer(viewer);
-    VOKC_DestroyInstance(manager);
+    if ((status = VOKC_DestroyViewer(viewer)) != VOKC_S_OK) return Failed("DestroyViewer", status);
+    if ((status = VOKC_DestroyInstance(manager)) != VOKC_S_OK)
+        return Failed("DestroyInstance", status);
+    /* A handle that is no longer live is refused, not used. */
+    if (VOKC_DestroyInstance(manager) != VOKC_E_INVALIDARG ||
+        VOKC_DestroyViewer(viewer) != VOKC_E_INVALIDARG)
+        return Failed("the check of handles no longer live", VOKC_E_FAIL);
     return 0;
 }

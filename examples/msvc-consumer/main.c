@@ -116,13 +116,15 @@ static unsigned int Run(void) {
     double duration = 0.0;
     VOKCSnap snap, loaded;
     VOKCInt32 filter = -1, nameNeeded = 0, commentNeeded = 0;
-    char name[64], comment[64];
+    char name[64], comment[64], problem[160];
+    VOKCInt32 major = 0, minor = 0, patch = 0;
 
     camera.eye.y = 1.7f;
     camera.eye.z = 2.0f;
     camera.view.z = -1.0f;
     camera.up.y = 1.0f;
     camera.focus = 2.5f;
+    callbacks.size = VOKC_VIEWER_CALLBACKS_SIZE;
     callbacks.user = &camera;
     callbacks.getEyePosition = GetEye;
     callbacks.setEyePosition = SetEye;
@@ -137,6 +139,14 @@ static unsigned int Run(void) {
     callbacks.isViewpointTracking = Tracked;
     callbacks.getTrackingHeadMatrixInModel = Head;
 
+    if (Check("GetVersion", VOKC_GetVersion(&major, &minor, &patch), VOKC_S_OK)) return 1;
+    Write("library ");
+    WriteNumber(major);
+    Write(".");
+    WriteNumber(minor);
+    Write(".");
+    WriteNumber(patch);
+    Write("\n");
     if (Check("GetInstance", VOKC_GetInstance(&manager), VOKC_S_OK) ||
         Check("CreateViewer", VOKC_CreateViewer(&callbacks, &viewer), VOKC_S_OK) ||
         Check("InitSnap", VOKC_InitSnap(&snap), VOKC_S_OK) ||
@@ -147,6 +157,8 @@ static unsigned int Run(void) {
               VOKC_S_OK) ||
         Check("IsSnapAtIndex", VOKC_IsSnapAtIndex(manager, 2), VOKC_S_OK) ||
         Check("bad index", VOKC_IsSnapAtIndex(manager, 11), VOKC_E_INVALIDARG) ||
+        Check("its problem", VOKC_GetLastProblem(problem, (VOKCInt32)sizeof problem, 0),
+              VOKC_S_OK) ||
         Check("load (sizes)",
               VOKC_GetSettingsImmersiveSnap(manager, 2, &loaded, &filter, 0, 0, &nameNeeded, 0, 0,
                                             &commentNeeded),
@@ -196,8 +208,13 @@ static unsigned int Run(void) {
     if (Check("DestroyFlight", VOKC_DestroyFlight(flight), VOKC_S_OK)) return 1;
 
     if (Check("DestroyViewer", VOKC_DestroyViewer(viewer), VOKC_S_OK) ||
-        Check("DestroyInstance", VOKC_DestroyInstance(manager), VOKC_S_OK))
+        Check("DestroyInstance", VOKC_DestroyInstance(manager), VOKC_S_OK) ||
+        Check("destroyed twice", VOKC_DestroyInstance(manager), VOKC_E_INVALIDARG) ||
+        Check("viewer destroyed twice", VOKC_DestroyViewer(viewer), VOKC_E_INVALIDARG))
         return 1;
+    Write("refused: ");
+    Write(problem);
+    Write("\n");
     return 0;
 }
 

@@ -1,12 +1,14 @@
 #include "c/VOKCCallbackViewpoint.h"
 
+#include "c/VOKCCallbackFailure.h"
 #include "c/VOKCRecords.h"
 
 namespace {
 // A getter's answer, zero unless the host writes one.
 VOKCVector3 Ask(void(VOKC_CALL* getter)(void*, VOKCVector3*), void* user) {
     VOKCVector3 answer = {0.0f, 0.0f, 0.0f};
-    getter(user, &answer);
+    VOKCVector3* out = &answer;
+    VOKCCallbackFailure::Run([&] { getter(user, out); });
     return answer;
 }
 }  // namespace
@@ -19,7 +21,7 @@ void VOKCCallbackViewpoint::SetEyeAndDirections(const VOKMathPointf& eye,
                                                 const VOKMathDirectionf& up) {
     const VOKCVector3 e = {eye.x, eye.y, eye.z}, v = {view.x, view.y, view.z},
                       u = {up.x, up.y, up.z};
-    _callbacks.setEyeAndDirections(_callbacks.user, &e, &v, &u);
+    VOKCCallbackFailure::Run([&] { _callbacks.setEyeAndDirections(_callbacks.user, &e, &v, &u); });
 }
 
 const VOKMathPointf& VOKCCallbackViewpoint::GetEyePosition() {
@@ -29,7 +31,7 @@ const VOKMathPointf& VOKCCallbackViewpoint::GetEyePosition() {
 
 void VOKCCallbackViewpoint::SetEyePosition(const VOKMathPointf& eye) {
     const VOKCVector3 e = {eye.x, eye.y, eye.z};
-    _callbacks.setEyePosition(_callbacks.user, &e);
+    VOKCCallbackFailure::Run([&] { _callbacks.setEyePosition(_callbacks.user, &e); });
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewDirection() {
@@ -43,11 +45,11 @@ const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewUpDirection() {
 }
 
 float VOKCCallbackViewpoint::GetFocusDistance() {
-    return _callbacks.getFocusDistance(_callbacks.user);
+    return VOKCCallbackFailure::Run([&] { return _callbacks.getFocusDistance(_callbacks.user); });
 }
 
 void VOKCCallbackViewpoint::SetFocusDistance(const float& distance) {
-    _callbacks.setFocusDistance(_callbacks.user, distance);
+    VOKCCallbackFailure::Run([&] { _callbacks.setFocusDistance(_callbacks.user, distance); });
 }
 
 const VOKMathDirectionf& VOKCCallbackViewpoint::GetProjectionDirection() {
@@ -71,12 +73,12 @@ const VOKMathDirectionf& VOKCCallbackViewpoint::GetViewRightDirection() {
 }
 
 void VOKCCallbackViewpoint::ResetProjectionDirection() {
-    _callbacks.resetProjectionDirection(_callbacks.user);
+    VOKCCallbackFailure::Run([&] { _callbacks.resetProjectionDirection(_callbacks.user); });
 }
 
 void VOKCCallbackViewpoint::SetProjectionDirectionAs(const VOKMathDirectionf& projection) {
     const VOKCVector3 p = {projection.x, projection.y, projection.z};
-    _callbacks.setProjectionDirectionAs(_callbacks.user, &p);
+    VOKCCallbackFailure::Run([&] { _callbacks.setProjectionDirectionAs(_callbacks.user, &p); });
 }
 
 const VOK4x4Matrix& VOKCCallbackViewpoint::GetModelToViewMatrix() {

@@ -13,6 +13,9 @@ struct VOKCViewer {
     VOKCViewer(const VOKCViewer&) = delete;
     VOKCViewer& operator=(const VOKCViewer&) = delete;
 
+    // The host's table as this version's: false when its size is not one the library knows or a
+    // required callback is null. The fields of later versions than the host's are null.
+    static bool Complete(const VOKCViewerCallbacks* given, VOKCViewerCallbacks& complete);
     // True when every required callback is set.
     static bool IsComplete(const VOKCViewerCallbacks& callbacks);
 

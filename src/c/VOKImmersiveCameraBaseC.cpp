@@ -1,18 +1,25 @@
-// The C interface's entries: each checks its arguments, converts the plain records, calls the
-// manager or the flight, and turns anything thrown into a status, so that nothing crosses the C
-// boundary.
+// The C interface's entries: each checks its arguments and handles, converts the plain records,
+// calls the manager, and turns anything thrown into a status, so that nothing crosses the C
+// boundary. The flights' entries are in VOKCFlightEntries.cpp.
 
 #include "VOKImmersiveCameraBaseC.h"
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
-#include "VOKImmersiveSnapFlight.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapManager.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "VOKLibraryVersion.h"
+#include "VOKSettingRepository.h"
+#include "VOKStorableText.h"
 #include "VOKString.h"
+#include "c/VOKCEntry.h"
+#include "c/VOKCFilter.h"
+#include "c/VOKCHandles.h"
 #include "c/VOKCRecords.h"
 #include "c/VOKCViewerState.h"
 
@@ -25,68 +32,46 @@ static_assert(VOKC_SCREEN_IN_MODEL_FILTER == ScreenInModelFilter &&
 
 namespace {
 
-// Runs body, answering what it throws with a status.
+const char kNotManager[] = "the manager handle is not the live manager (destroyed, or never one)";
+const char kNotViewer[] = "the viewer handle is not a live viewer (destroyed, or never one)";
+
+VOKCInt32 NeededSize(const char* text) {
+    return static_cast<VOKCInt32>(std::strlen(text)) + 1;
+}
+
+// Hands text out as the C interface does: needed size always, the text when buffer is big enough.
+VOKCStatus HandOut(const char* text, char* buffer, VOKCInt32 size, VOKCInt32* needed) {
+    const VOKCInt32 bytes = NeededSize(text);
+    if (needed) *needed = bytes;
+    if (!buffer) return VOKC_S_OK;
+    if (size < bytes) return VOKC_E_NOT_SUFFICIENT_BUFFER;
+    std::memcpy(buffer, text, static_cast<std::size_t>(bytes));
+    return VOKC_S_OK;
+}
+
+std::string IndexRule(VOKCInt32 index) {
+    return "the index " + std::to_string(index) + " is not 1 to " +
+           std::to_string(VOKImmersiveSnapManager::GetMaxSnapInSettings());
+}
+
+bool IsIndex(VOKCInt32 index) {
+    return index >= 1 && index <= VOKImmersiveSnapManager::GetMaxSnapInSettings();
+}
+
+// Runs body with the live manager that handle names; refuses any other handle.
 template <typename Body>
-VOKCStatus Guarded(Body body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return VOKC_E_OUTOFMEMORY;
-    } catch (...) {
-        return VOKC_E_FAIL;
-    }
-}
-
-VOKImmersiveSnapManager* ManagerOf(VOKCManager* manager) {
-    return reinterpret_cast<VOKImmersiveSnapManager*>(manager);
-}
-
-VOKImmersiveSnapFlight* FlightOf(VOKCFlight* flight) {
-    return reinterpret_cast<VOKImmersiveSnapFlight*>(flight);
-}
-const VOKImmersiveSnapFlight* FlightOf(const VOKCFlight* flight) {
-    return reinterpret_cast<const VOKImmersiveSnapFlight*>(flight);
-}
-
-// Writes what query answers of the flight into *out.
-template <typename T, typename Query>
-VOKCStatus AskFlight(const VOKCFlight* flight, T* out, Query query) {
-    if (!flight || !out) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        *out = query(*FlightOf(flight));
-        return VOKC_S_OK;
+VOKCStatus WithManager(const char* failure, VOKCManager* handle, Body body) {
+    return VOKCEntry::Run(failure, [&] {
+        VOKImmersiveSnapManager* manager = VOKCHandles::LiveManager(handle);
+        if (!manager) return VOKCEntry::Refuse(kNotManager);
+        return body(*manager);
     });
 }
 
-bool IsFilterType(VOKCInt32 type) {
-    return type == VOKC_SCREEN_IN_MODEL_FILTER || type == VOKC_VIEWPOINT_FILTER ||
-           type == VOKC_POINT_OF_INTEREST_FILTER;
-}
-
-// The three filters, one of each, for the call that needs one by type.
-struct Filters {
-    VOKImmersiveScreenInModelRestoreFilter screenInModel;
-    VOKImmersiveViewpointRestoreFilter viewpoint;
-    VOKImmersivePointOfInterestRestoreFilter pointOfInterest;
-
-    VOKImmersiveRestoreFilter* ByType(VOKCInt32 type) {
-        switch (type) {
-            case VOKC_SCREEN_IN_MODEL_FILTER:
-                return &screenInModel;
-            case VOKC_VIEWPOINT_FILTER:
-                return &viewpoint;
-            default:
-                return &pointOfInterest;
-        }
-    }
-};
-
-VOKCInt32 NeededSize(const VOKString& text) {
-    return text.GetLengthInByte() + 1;
-}
-
-void CopyText(const VOKString& text, char* buffer) {
-    std::memcpy(buffer, text.CastToCharPtr(), static_cast<std::size_t>(NeededSize(text)));
+// The viewer a handle names, null (refused) when it is not live. A null handle is allowed where
+// nullable says so.
+bool LiveViewer(VOKCViewer* viewer, bool nullable) {
+    return (nullable && !viewer) || VOKCHandles::IsLiveViewer(viewer);
 }
 
 }  // namespace
@@ -94,20 +79,22 @@ void CopyText(const VOKString& text, char* buffer) {
 extern "C" {
 
 VOKCStatus VOKC_CALL VOKC_GetInstance(VOKCManager** manager) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    *manager = nullptr;
-    return Guarded([&] {
+    return VOKCEntry::Run("the manager could not be built", [&] {
+        if (!manager) return VOKCEntry::Refuse("no place for the manager handle");
+        *manager = nullptr;
         VOKImmersiveSnapManager* instance = VOKImmersiveSnapManager::GetInstance();
         if (!instance) return VOKC_E_OUTOFMEMORY;
+        VOKCHandles::SetManager(instance);
+        VOKCHandles::MarkSettingsInUse();
         *manager = reinterpret_cast<VOKCManager*>(instance);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_DestroyInstance(VOKCManager* manager) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        delete ManagerOf(manager);
+VOKCStatus VOKC_CALL VOKC_DestroyInstance(VOKCManager* handle) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        VOKCHandles::SetManager(nullptr);
+        delete &manager;
         return VOKC_S_OK;
     });
 }
@@ -117,95 +104,122 @@ VOKCInt32 VOKC_CALL VOKC_GetMaxSnapInSettings(void) {
 }
 
 VOKCStatus VOKC_CALL VOKC_CreateViewer(const VOKCViewerCallbacks* callbacks, VOKCViewer** viewer) {
-    if (!viewer) return VOKC_E_INVALIDARG;
-    *viewer = nullptr;
-    if (!callbacks || !VOKCViewer::IsComplete(*callbacks)) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        VOKCViewer* made = new (std::nothrow) VOKCViewer(*callbacks);
+    return VOKCEntry::Run("", [&] {
+        if (!viewer) return VOKCEntry::Refuse("no place for the viewer handle");
+        *viewer = nullptr;
+        VOKCViewerCallbacks complete;
+        if (!callbacks || !VOKCViewer::Complete(callbacks, complete))
+            return VOKCEntry::Refuse(
+                "the callback table is missing, of a size this library does not know, or "
+                "lacks a required callback");
+        std::unique_ptr<VOKCViewer> made(new (std::nothrow) VOKCViewer(complete));
         if (!made) return VOKC_E_OUTOFMEMORY;
-        *viewer = made;
+        VOKCHandles::AddViewer(made.get());
+        *viewer = made.release();
         return VOKC_S_OK;
     });
 }
 
 VOKCStatus VOKC_CALL VOKC_DestroyViewer(VOKCViewer* viewer) {
-    return Guarded([&] {
+    return VOKCEntry::Run("", [&] {
+        if (!viewer) return VOKC_S_OK;
+        if (!VOKCHandles::RemoveViewer(viewer)) return VOKCEntry::Refuse(kNotViewer);
         delete viewer;
         return VOKC_S_OK;
     });
 }
 
+VOKCStatus VOKC_CALL VOKC_ReportCallbackFailure(VOKCStatus status) {
+    // Leaves the text of the running call alone: its entry sets it once the callback returns.
+    return VOKCCallbackFailure::Report(status);
+}
+
 VOKCStatus VOKC_CALL VOKC_InitSnap(VOKCSnap* snap) {
-    if (!snap) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    return VOKCEntry::Run("", [&] {
+        if (!snap) return VOKCEntry::Refuse("no snap to fill");
         const VOKImmersiveSnap defaults;
         vokc_records::ToRecord(defaults, *snap);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* manager, VOKCSnap* snap,
+VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* handle, VOKCSnap* snap,
                                                VOKCViewer* viewer) {
-    if (!manager || !snap || !viewer) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    const char failure[] = "the projection direction lies in the screen plane";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!snap) return VOKCEntry::Refuse("no snap to capture into");
+        if (!LiveViewer(viewer, false)) return VOKCEntry::Refuse(kNotViewer);
         // Capture may write part of the snap and still fail: the record gets what it wrote.
         VOKImmersiveSnap captured;
         vokc_records::ToSnap(*snap, captured);
-        const HRESULT status =
-            ManagerOf(manager)->CaptureImmersiveSnap(captured, viewer->Prepare());
+        const HRESULT status = manager.CaptureImmersiveSnap(captured, viewer->Prepare());
         vokc_records::ToRecord(captured, *snap);
         return VOKCStatus(status);
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* manager, const VOKCSnap* snap,
+VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* handle, const VOKCSnap* snap,
                                                VOKCInt32 filterType, VOKCViewer* viewer) {
-    if (!manager || !snap || !IsFilterType(filterType) || !viewer) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    const char failure[] =
+        "the head matrix cannot be had, the snap holds a value that is not finite, or the "
+        "screen-in-model projection lies in the snap's screen plane";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!snap) return VOKCEntry::Refuse("no snap to restore");
+        VOKCFilter filter;
+        if (!filter.Make(filterType)) return VOKCEntry::Refuse(VOKCFilter::Unknown(filterType));
+        if (!LiveViewer(viewer, false)) return VOKCEntry::Refuse(kNotViewer);
         VOKImmersiveSnap restored;
         vokc_records::ToSnap(*snap, restored);
-        Filters filters;
-        return VOKCStatus(ManagerOf(manager)->RestoreImmersiveSnap(
-            &restored, filters.ByType(filterType), viewer->Prepare()));
+        return VOKCStatus(manager.RestoreImmersiveSnap(&restored, filter.Get(), viewer->Prepare()));
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_IsSnapAtIndex(VOKCManager* manager, VOKCInt32 index) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded([&] { return VOKCStatus(ManagerOf(manager)->IsSnapAtIndex(index)); });
+VOKCStatus VOKC_CALL VOKC_IsSnapAtIndex(VOKCManager* handle, VOKCInt32 index) {
+    return WithManager("no snap is stored there", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!IsIndex(index)) return VOKCEntry::Refuse(IndexRule(index));
+        return VOKCStatus(manager.IsSnapAtIndex(index));
+    });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt32 index,
+VOKCStatus VOKC_CALL VOKC_SetSettingsImmersiveSnap(VOKCManager* handle, VOKCInt32 index,
                                                    const VOKCSnap* snap, VOKCInt32 filterType,
                                                    const char* name, const char* comment) {
-    if (!manager || !snap || !IsFilterType(filterType) || !name || !comment)
-        return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    return WithManager("the snap was not stored", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!IsIndex(index)) return VOKCEntry::Refuse(IndexRule(index));
+        if (!snap) return VOKCEntry::Refuse("no snap to store");
+        VOKCFilter filter;
+        if (!filter.Make(filterType)) return VOKCEntry::Refuse(VOKCFilter::Unknown(filterType));
+        if (!name || !comment) return VOKCEntry::Refuse("no name or no comment");
         VOKImmersiveSnap stored;
         vokc_records::ToSnap(*snap, stored);
-        Filters filters;
         VOKString storedName(name), storedComment(comment);
-        return VOKCStatus(ManagerOf(manager)->SetSettingsImmersiveSnap(
-            index, &stored, filters.ByType(filterType), storedName, storedComment));
+        const HRESULT status = manager.SetSettingsImmersiveSnap(index, &stored, filter.Get(),
+                                                                storedName, storedComment);
+        // The manager refuses these before it writes; say which it was.
+        if (status == E_FAIL && !*name) VOKCLastProblem::Set("the name is empty");
+        if (status == E_FAIL && !(VOKStorableText::IsStorable(std::string_view(name)) &&
+                                  VOKStorableText::IsStorable(std::string_view(comment))))
+            VOKCLastProblem::Set("the name or the comment is not UTF-8 text");
+        return VOKCStatus(status);
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt32 index,
+VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* handle, VOKCInt32 index,
                                                    VOKCSnap* snap, VOKCInt32* filterType,
                                                    char* name, VOKCInt32 nameSize,
                                                    VOKCInt32* nameNeeded, char* comment,
                                                    VOKCInt32 commentSize,
                                                    VOKCInt32* commentNeeded) {
-    if (!manager || !snap || !filterType || nameSize < 0 || commentSize < 0)
-        return VOKC_E_INVALIDARG;
-    const int maxSnap = VOKImmersiveSnapManager::GetMaxSnapInSettings();
-    if (index < 1 || index > maxSnap) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    const char failure[] = "no snap loads there (never stored, removed, or incomplete)";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!snap || !filterType) return VOKCEntry::Refuse("no snap or no filter type to fill");
+        if (nameSize < 0 || commentSize < 0) return VOKCEntry::Refuse("a buffer size is negative");
+        if (!IsIndex(index)) return VOKCEntry::Refuse(IndexRule(index));
         VOKImmersiveSnap* loaded = nullptr;
         VOKImmersiveRestoreFilter* loadedFilter = nullptr;
         VOKString loadedName, loadedComment;
-        const HRESULT status = ManagerOf(manager)->GetSettingsImmersiveSnap(
-            index, &loaded, &loadedFilter, loadedName, loadedComment);
+        const HRESULT status = manager.GetSettingsImmersiveSnap(index, &loaded, &loadedFilter,
+                                                                loadedName, loadedComment);
         // The caller's now: copied out, then released on every way out.
         VOKCSnap record = {};
         VOKCInt32 type = 0;
@@ -215,13 +229,17 @@ VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt
         if (loadedFilter) loadedFilter->Release();
         if (status == E_INVALIDARG) return VOKCStatus(status);
 
-        if (nameNeeded) *nameNeeded = NeededSize(loadedName);
-        if (commentNeeded) *commentNeeded = NeededSize(loadedComment);
-        if ((name && nameSize < NeededSize(loadedName)) ||
-            (comment && commentSize < NeededSize(loadedComment)))
+        const char* nameText = loadedName.CastToCharPtr();
+        const char* commentText = loadedComment.CastToCharPtr();
+        if (nameNeeded) *nameNeeded = NeededSize(nameText);
+        if (commentNeeded) *commentNeeded = NeededSize(commentText);
+        if ((name && nameSize < NeededSize(nameText)) ||
+            (comment && commentSize < NeededSize(commentText))) {
+            VOKCLastProblem::Set("a buffer is smaller than its text");
             return VOKC_E_NOT_SUFFICIENT_BUFFER;
-        if (name) CopyText(loadedName, name);
-        if (comment) CopyText(loadedComment, comment);
+        }
+        HandOut(nameText, name, nameSize, nullptr);
+        HandOut(commentText, comment, commentSize, nullptr);
         if (status == S_OK) {
             *snap = record;
             *filterType = type;
@@ -230,96 +248,98 @@ VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_RemoveSettingsImmersiveSnap(VOKCManager* manager, VOKCInt32 index) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded(
-        [&] { return VOKCStatus(ManagerOf(manager)->RemoveSettingsImmersiveSnap(index)); });
+VOKCStatus VOKC_CALL VOKC_RemoveSettingsImmersiveSnap(VOKCManager* handle, VOKCInt32 index) {
+    return WithManager("the snap was not removed", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!IsIndex(index)) return VOKCEntry::Refuse(IndexRule(index));
+        return VOKCStatus(manager.RemoveSettingsImmersiveSnap(index));
+    });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetSettingsLastImmersiveSnapId(VOKCManager* manager,
+VOKCStatus VOKC_CALL VOKC_SetSettingsLastImmersiveSnapId(VOKCManager* handle,
                                                          VOKCInt32 identifier) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded(
-        [&] { return VOKCStatus(ManagerOf(manager)->SetSettingsLastImmersiveSnapId(identifier)); });
+    const char failure[] = "the last snap identifier was not stored";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (identifier < 0) return VOKCEntry::Refuse("the identifier is negative");
+        return VOKCStatus(manager.SetSettingsLastImmersiveSnapId(identifier));
+    });
 }
 
-VOKCStatus VOKC_CALL VOKC_GetSettingsLastImmersiveSnapId(VOKCManager* manager,
+VOKCStatus VOKC_CALL VOKC_GetSettingsLastImmersiveSnapId(VOKCManager* handle,
                                                          VOKCInt32* identifier) {
-    if (!manager || !identifier) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    const char failure[] = "the last snap identifier cannot be read";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!identifier) return VOKCEntry::Refuse("no identifier to fill");
         int stored = 0;
-        const HRESULT status = ManagerOf(manager)->GetSettingsLastImmersiveSnapId(stored);
+        const HRESULT status = manager.GetSettingsLastImmersiveSnapId(stored);
         *identifier = stored;
         return VOKCStatus(status);
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetOdtMode(VOKCManager* manager, VOKCInt32 odtMode) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetOdtMode(odtMode);
+VOKCStatus VOKC_CALL VOKC_SetOdtMode(VOKCManager* handle, VOKCInt32 odtMode) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        manager.GetTrackingServices().SetOdtMode(odtMode);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_GetOdtMode(VOKCManager* manager, VOKCInt32* odtMode) {
-    if (!manager || !odtMode) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        *odtMode = ManagerOf(manager)->GetTrackingServices().GetOdtMode();
+VOKCStatus VOKC_CALL VOKC_GetOdtMode(VOKCManager* handle, VOKCInt32* odtMode) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!odtMode) return VOKCEntry::Refuse("no mode to fill");
+        *odtMode = manager.GetTrackingServices().GetOdtMode();
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetTrackingInOdtMode(VOKCManager* manager, VOKCInt32 tracking) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetTrackingInOdtMode(tracking);
+VOKCStatus VOKC_CALL VOKC_SetTrackingInOdtMode(VOKCManager* handle, VOKCInt32 tracking) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        manager.GetTrackingServices().SetTrackingInOdtMode(tracking);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* manager, VOKCInt32* tracking) {
-    if (!manager || !tracking) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        *tracking = ManagerOf(manager)->GetTrackingServices().GetTrackingInOdtMode();
+VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* handle, VOKCInt32* tracking) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!tracking) return VOKCEntry::Refuse("no flag to fill");
+        *tracking = manager.GetTrackingServices().GetTrackingInOdtMode();
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* manager, const VOKCHeadPose* head) {
-    if (!manager || !head) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModel(
-            vokc_records::ToMatrix(*head));
+VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* handle, const VOKCHeadPose* head) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!head) return VOKCEntry::Refuse("no head pose");
+        manager.GetTrackingServices().SetHeadMatrixInModel(vokc_records::ToMatrix(*head));
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelScale(VOKCManager* manager, float scale) {
-    if (!manager) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModelScale(scale);
+VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelScale(VOKCManager* handle, float scale) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        manager.GetTrackingServices().SetHeadMatrixInModelScale(scale);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* manager,
+VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* handle,
                                                           const VOKCVector3* translation) {
-    if (!manager || !translation) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        ManagerOf(manager)->GetTrackingServices().SetHeadMatrixInModelTranslation(
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!translation) return VOKCEntry::Refuse("no translation");
+        manager.GetTrackingServices().SetHeadMatrixInModelTranslation(
             vokc_records::ToVector(*translation));
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_GetHeadMatrixInModel(VOKCManager* manager, VOKCViewer* viewer,
+VOKCStatus VOKC_CALL VOKC_GetHeadMatrixInModel(VOKCManager* handle, VOKCViewer* viewer,
                                                VOKCHeadPose* head, float* scale) {
-    if (!manager || !head || !scale) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
+    const char failure[] = "the viewer's head matrix cannot be had";
+    return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!head || !scale) return VOKCEntry::Refuse("no head pose or no scale to fill");
+        if (!LiveViewer(viewer, true)) return VOKCEntry::Refuse(kNotViewer);
         VOK4x4Matrix matrix = vokc_records::ToMatrix(*head);
         float answered = *scale;
-        const HRESULT status = ManagerOf(manager)->GetTrackingServices().GetHeadMatrixInModel(
+        const HRESULT status = manager.GetTrackingServices().GetHeadMatrixInModel(
             viewer ? viewer->Prepare() : nullptr, matrix, answered);
         if (status >= 0) {
             *head = vokc_records::ToRecord(matrix);
@@ -329,80 +349,64 @@ VOKCStatus VOKC_CALL VOKC_GetHeadMatrixInModel(VOKCManager* manager, VOKCViewer*
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_IsViewpointTracking(VOKCManager* manager, VOKCViewer* viewer,
+VOKCStatus VOKC_CALL VOKC_IsViewpointTracking(VOKCManager* handle, VOKCViewer* viewer,
                                               VOKCInt32* tracking) {
-    if (!manager || !tracking) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        *tracking = ManagerOf(manager)->GetTrackingServices().IsViewpointTracking(
-            viewer ? viewer->Prepare() : nullptr);
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!tracking) return VOKCEntry::Refuse("no flag to fill");
+        if (!LiveViewer(viewer, true)) return VOKCEntry::Refuse(kNotViewer);
+        *tracking =
+            manager.GetTrackingServices().IsViewpointTracking(viewer ? viewer->Prepare() : nullptr);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_CreateFlight(VOKCFlight** flight) {
-    if (!flight) return VOKC_E_INVALIDARG;
-    *flight = nullptr;
-    return Guarded([&] {
-        VOKImmersiveSnapFlight* made = new (std::nothrow) VOKImmersiveSnapFlight();
-        if (!made) return VOKC_E_OUTOFMEMORY;
-        *flight = reinterpret_cast<VOKCFlight*>(made);
+VOKCStatus VOKC_CALL VOKC_GetLastProblem(char* text, VOKCInt32 textSize, VOKCInt32* textNeeded) {
+    if (textSize < 0) return VOKC_E_INVALIDARG;
+    return HandOut(VOKCLastProblem::Text().c_str(), text, textSize, textNeeded);
+}
+
+VOKCStatus VOKC_CALL VOKC_GetVersion(VOKCInt32* major, VOKCInt32* minor, VOKCInt32* patch) {
+    return VOKCEntry::Run("", [&] {
+        if (major) *major = VOKLibraryVersion::Major();
+        if (minor) *minor = VOKLibraryVersion::Minor();
+        if (patch) *patch = VOKLibraryVersion::Patch();
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_DestroyFlight(VOKCFlight* flight) {
-    return Guarded([&] {
-        delete FlightOf(flight);
+VOKCStatus VOKC_CALL VOKC_SetSettingsDirectory(const char* directory) {
+    return VOKCEntry::Run("", [&] {
+        if (!directory || !*directory || !VOKStorableText::IsStorable(std::string_view(directory)))
+            return VOKCEntry::Refuse("the settings folder is missing, empty or not UTF-8 text");
+        if (!std::filesystem::u8path(directory).is_absolute())
+            return VOKCEntry::Refuse(std::string("the settings folder ") + directory +
+                                     " is not an absolute path");
+        if (VOKCHandles::SettingsInUse()) {
+            VOKCLastProblem::Set(
+                "the settings folder is chosen before the stored snaps are first used; it stays "
+                "as it is");
+            return VOKC_E_FAIL;
+        }
+        VOKSettingRepository::SetStorageDirectory(directory);
         return VOKC_S_OK;
     });
 }
 
-VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSnap* snap,
-                                      VOKCInt32 filterType, VOKCViewer* viewer) {
-    if (!flight || !snap || !IsFilterType(filterType) || !viewer) return VOKC_E_INVALIDARG;
-    return Guarded([&] {
-        VOKImmersiveSnap target;
-        vokc_records::ToSnap(*snap, target);
-        Filters filters;
-        return VOKCStatus(
-            FlightOf(flight)->Begin(&target, filters.ByType(filterType), viewer->Prepare()));
+VOKCInt32 VOKC_CALL VOKC_GetFilterTypeCount(void) {
+    return VOKImmersiveRestoreFilterFactory::TypeCount();
+}
+
+VOKCStatus VOKC_CALL VOKC_GetFilterTypeName(VOKCInt32 type, char* name, VOKCInt32 nameSize,
+                                            VOKCInt32* nameNeeded) {
+    return VOKCEntry::Run("", [&] {
+        if (!VOKImmersiveRestoreFilterFactory::IsKnownType(type))
+            return VOKCEntry::Refuse(VOKCFilter::Unknown(type));
+        if (nameSize < 0) return VOKCEntry::Refuse("the buffer size is negative");
+        const VOKCStatus status =
+            HandOut(VOKImmersiveRestoreFilterFactory::Name(type), name, nameSize, nameNeeded);
+        if (status < 0) VOKCLastProblem::Set("the buffer is smaller than the name");
+        return status;
     });
-}
-
-VOKCStatus VOKC_CALL VOKC_SetFlightViewpointAt(VOKCFlight* flight, VOKCViewer* viewer, double t) {
-    if (!flight || !viewer) return VOKC_E_INVALIDARG;
-    return Guarded(
-        [&] { return VOKCStatus(FlightOf(flight)->SetViewpointAt(viewer->Prepare(), t)); });
-}
-
-VOKCStatus VOKC_CALL VOKC_IsFlightReady(const VOKCFlight* flight, VOKCInt32* ready) {
-    return AskFlight(flight, ready,
-                     [](const VOKImmersiveSnapFlight& f) { return f.IsReady() ? 1 : 0; });
-}
-
-VOKCStatus VOKC_CALL VOKC_IsFlightEmpty(const VOKCFlight* flight, VOKCInt32* empty) {
-    return AskFlight(flight, empty,
-                     [](const VOKImmersiveSnapFlight& f) { return f.IsEmpty() ? 1 : 0; });
-}
-
-VOKCStatus VOKC_CALL VOKC_GetFlightSuggestedDuration(const VOKCFlight* flight, double* seconds) {
-    return AskFlight(flight, seconds,
-                     [](const VOKImmersiveSnapFlight& f) { return f.GetSuggestedDuration(); });
-}
-
-VOKCStatus VOKC_CALL VOKC_GetFlightDistanceInReal(const VOKCFlight* flight, double* distance) {
-    return AskFlight(flight, distance,
-                     [](const VOKImmersiveSnapFlight& f) { return f.GetDistanceInReal(); });
-}
-
-VOKCStatus VOKC_CALL VOKC_GetFlightTurnAngle(const VOKCFlight* flight, double* radians) {
-    return AskFlight(flight, radians,
-                     [](const VOKImmersiveSnapFlight& f) { return f.GetTurnAngle(); });
-}
-
-VOKCStatus VOKC_CALL VOKC_GetFlightProjectionTurnAngle(const VOKCFlight* flight, double* radians) {
-    return AskFlight(flight, radians,
-                     [](const VOKImmersiveSnapFlight& f) { return f.GetProjectionTurnAngle(); });
 }
 
 }  // extern "C"

@@ -1,5 +1,8 @@
 #include "VOKImmersiveSnapLayout.h"
 
+#include <cmath>
+#include <string>
+
 #include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKStorableText.h"
 #include "settings/VOKHeadingPitchRoll.h"
@@ -8,52 +11,71 @@
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
-const Layout::Entry kEntries[Layout::kEntryCount] = {
-    {"NameOfSnap", "", Layout::StringKind, "the snap's name", "\"\""},
-    {"Comment", "", Layout::StringKind, "the snap's comment", "\"\""},
-    {"UserPositionInModel", "_X", Layout::FloatKind, "x of the user position", "0.0"},
-    {"UserPositionInModel", "_Y", Layout::FloatKind, "y of the user position", "0.0"},
-    {"UserPositionInModel", "_Z", Layout::FloatKind, "z of the user position", "0.0"},
-    {"UserOrientationInModel", "_H", Layout::FloatKind, "heading of the user orientation", "0.0"},
-    {"UserOrientationInModel", "_P", Layout::FloatKind, "pitch of the user orientation", "0.0"},
-    {"UserOrientationInModel", "_R", Layout::FloatKind, "roll of the user orientation", "0.0"},
-    {"ScreenPositionInModel", "_X", Layout::FloatKind, "x of the screen position", "0.0"},
-    {"ScreenPositionInModel", "_Y", Layout::FloatKind, "y of the screen position", "0.0"},
-    {"ScreenPositionInModel", "_Z", Layout::FloatKind, "z of the screen position", "0.0"},
-    {"ScreenInModelOrientation", "_H", Layout::FloatKind, "heading of the screen orientation",
-     "0.0"},
-    {"ScreenInModelOrientation", "_P", Layout::FloatKind, "pitch of the screen orientation", "0.0"},
-    {"ScreenInModelOrientation", "_R", Layout::FloatKind, "roll of the screen orientation", "0.0"},
-    {"ScaleFromVirtualToReal", "", Layout::FloatKind, "the scale from virtual to real", "1.0"},
-    {"TypeOfFilter", "", Layout::IntKind, "the restore filter type (0, 1 or 2)", "0"},
-};
+using Repository = VOKSettingRepository;
+using Factory = VOKImmersiveRestoreFilterFactory;
 
-// One read of key as kind into scratch destinations: whether it read.
-bool ReadsAs(VOKSettingRepository& repository, const char* key, Layout::Kind kind) {
-    VOKString text;
-    float number = 0.0f;
-    int whole = 0;
-    switch (kind) {
-        case Layout::StringKind:
-            return repository.ReadSetting(key, &text) == 1;
-        case Layout::FloatKind:
-            return repository.ReadSetting(key, &number, 1) == 1;
-        case Layout::IntKind:
-            return repository.ReadSetting(key, &whole, 1) == 1;
-    }
-    return false;
+// The filter types the factory knows, as "0, 1 or 2" (kind "or") or as "0..2" (kind "..").
+std::string FilterTypes(const char* kind) {
+    const int last = Factory::TypeCount() - 1;
+    if (std::string(kind) == "..") return "0.." + std::to_string(last);
+    std::string text;
+    for (int type = 0; type <= last; ++type)
+        text += (type == 0 ? "" : type == last ? " or " : ", ") + std::to_string(type);
+    return text;
 }
 
-// The kind other than own that the entry reads as, tried string, integer, float; false when none.
-bool OtherKind(VOKSettingRepository& repository, const char* key, Layout::Kind own,
-               Layout::Kind& held) {
-    for (Layout::Kind kind : {Layout::StringKind, Layout::IntKind, Layout::FloatKind}) {
-        if (kind != own && ReadsAs(repository, key, kind)) {
-            held = kind;
-            return true;
-        }
+// The table of entries, built once: the filter type's text asks the factory for the types.
+const Layout::Entry* Entries() {
+    static const std::string filterTypeHolds =
+        "the restore filter type (" + FilterTypes("or") + ")";
+    static const Layout::Entry entries[Layout::kEntryCount] = {
+        {"NameOfSnap", "", Layout::StringKind, "the snap's name", "\"\""},
+        {"Comment", "", Layout::StringKind, "the snap's comment", "\"\""},
+        {"UserPositionInModel", "_X", Layout::FloatKind, "x of the user position", "0.0"},
+        {"UserPositionInModel", "_Y", Layout::FloatKind, "y of the user position", "0.0"},
+        {"UserPositionInModel", "_Z", Layout::FloatKind, "z of the user position", "0.0"},
+        {"UserOrientationInModel", "_H", Layout::FloatKind, "heading of the user orientation",
+         "0.0"},
+        {"UserOrientationInModel", "_P", Layout::FloatKind, "pitch of the user orientation", "0.0"},
+        {"UserOrientationInModel", "_R", Layout::FloatKind, "roll of the user orientation", "0.0"},
+        {"ScreenPositionInModel", "_X", Layout::FloatKind, "x of the screen position", "0.0"},
+        {"ScreenPositionInModel", "_Y", Layout::FloatKind, "y of the screen position", "0.0"},
+        {"ScreenPositionInModel", "_Z", Layout::FloatKind, "z of the screen position", "0.0"},
+        {"ScreenInModelOrientation", "_H", Layout::FloatKind, "heading of the screen orientation",
+         "0.0"},
+        {"ScreenInModelOrientation", "_P", Layout::FloatKind, "pitch of the screen orientation",
+         "0.0"},
+        {"ScreenInModelOrientation", "_R", Layout::FloatKind, "roll of the screen orientation",
+         "0.0"},
+        {"ScaleFromVirtualToReal", "", Layout::FloatKind, "the scale from virtual to real", "1.0"},
+        {"TypeOfFilter", "", Layout::IntKind, filterTypeHolds.c_str(), "0"},
+    };
+    return entries;
+}
+
+// What the repository says a key holds, in the layout's kinds.
+Layout::Kind KindOf(Repository::SettingKind held) {
+    switch (held) {
+        case Repository::StringSetting:
+            return Layout::StringKind;
+        case Repository::IntegerSetting:
+            return Layout::IntKind;
+        case Repository::FloatSetting:
+            return Layout::FloatKind;
+        case Repository::BooleanSetting:
+            return Layout::BooleanHeld;
+        case Repository::DateSetting:
+        case Repository::TimeSetting:
+        case Repository::DateTimeSetting:
+            return Layout::DateHeld;
+        case Repository::ArraySetting:
+            return Layout::ArrayHeld;
+        case Repository::NoSetting:
+        case Repository::TableSetting:
+        case Repository::SectionSetting:
+            break;
     }
-    return false;
+    return Layout::TableHeld;
 }
 
 // Names a fault of an entry; the first fault of a slot is the one the report keeps.
@@ -74,30 +96,73 @@ void Reset(Layout::SlotReport& report) {
     VOKSnapSlotEntries::Clear(report.values);
 }
 
-// Reads one entry as the manager's load does; when it does not read, tells whether it holds
-// another kind or nothing and names the fault. Whether the entry is there at all.
-bool InspectEntry(VOKSettingRepository& repository, int entry, int index,
-                  Layout::SlotReport& report) {
+// Reads one entry as the manager's load does; when it does not read, asks the repository what
+// the key holds and names the fault. Whether anything is stored under the key.
+bool InspectEntry(Repository& repository, int entry, int index, Layout::SlotReport& report) {
     if (VOKSnapSlotEntries::ReadEntry(repository, entry, index, report.values) == 1) {
         ++report.readCount;
         return true;
     }
     const VOKString key = Layout::Key(entry, index);
-    Layout::Kind held = Layout::StringKind;
-    if (OtherKind(repository, key.CastToCharPtr(), Layout::GetEntry(entry)->kind, held)) {
-        Fault(report, entry, Layout::WrongKind, held);
-        return true;
+    const Repository::SettingKind setting = repository.GetSettingKind(key.CastToCharPtr());
+    if (setting == Repository::NoSetting) {
+        Fault(report, entry, Layout::Missing, Layout::StringKind);
+        return false;
     }
-    Fault(report, entry, Layout::Missing, Layout::StringKind);
-    return false;
+    const Layout::Kind held = KindOf(setting);
+    // A whole number in a float entry that no float holds is of another kind, as the repository
+    // says; its own kind that does not read is beyond what the entry takes.
+    const bool own = held == Layout::GetEntry(entry)->kind;
+    Fault(report, entry, own ? Layout::OutOfRange : Layout::WrongKind, held);
+    return true;
 }
 
-// The state of a slot some of whose entries are there, from its faults, filter type and name.
+// The first of the floats of report that is not finite, as an entry; -1 when all are.
+int FirstNotFinite(const Layout::SlotReport& report) {
+    for (int f = 0; f < Layout::kFloatCount; ++f)
+        if (!std::isfinite(report.values.floats[f])) return Layout::kFirstFloatEntry + f;
+    return -1;
+}
+
+// The state of a slot some of whose entries are there, from its faults, filter type, name and
+// floats.
 Layout::SlotState StateOf(Layout::SlotReport& report) {
-    if (!VOKImmersiveRestoreFilterFactory::IsKnownType(report.values.filterType))
+    if (!Factory::IsKnownType(report.values.filterType))
         Fault(report, Layout::kFilterTypeEntry, Layout::FilterTypeOutOfRange, Layout::IntKind);
     if (report.damagedEntry >= 0) return Layout::Damaged;
-    return report.values.name.GetLengthInChar() == 0 ? Layout::Cleared : Layout::Stored;
+    if (report.values.name.GetLengthInChar() == 0) return Layout::Cleared;
+    const int notFinite = FirstNotFinite(report);
+    if (notFinite < 0) return Layout::Stored;
+    Fault(report, notFinite, Layout::NotFinite, Layout::FloatKind);
+    return Layout::Unrestorable;
+}
+
+// "nan", "-nan", "inf", "-inf".
+std::string NotFiniteText(float value) {
+    const char* sign = std::signbit(value) ? "-" : "";
+    return sign + std::string(std::isnan(value) ? "nan" : "inf");
+}
+
+// Why an entry holds its own kind and still does not read.
+std::string BeyondText(Layout::Kind kind) {
+    switch (kind) {
+        case Layout::StringKind:
+            return "holds text with a zero byte";
+        case Layout::IntKind:
+            return "holds an integer beyond 32 bits";
+        case Layout::FloatKind:
+            break;
+    }
+    return "holds a number beyond the float range";
+}
+
+// Why an entry holds another kind than its own.
+std::string WrongKindText(Layout::Kind held, Layout::Kind own) {
+    if (held == Layout::TableHeld || held == Layout::ArrayHeld)
+        return std::string("is ") + Layout::KindName(held);
+    if (held == Layout::IntKind && own == Layout::FloatKind)
+        return "holds a whole number that no float holds exactly";
+    return std::string("holds ") + Layout::KindName(held) + ", not " + Layout::KindName(own);
 }
 }  // namespace
 
@@ -112,16 +177,20 @@ constexpr int VOKImmersiveSnapLayout::kNameEntry;
 constexpr int VOKImmersiveSnapLayout::kCommentEntry;
 constexpr int VOKImmersiveSnapLayout::kFirstFloatEntry;
 constexpr int VOKImmersiveSnapLayout::kFilterTypeEntry;
+constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::BooleanHeld;
+constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::DateHeld;
+constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::ArrayHeld;
+constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::TableHeld;
 
 const VOKImmersiveSnapLayout::Entry* VOKImmersiveSnapLayout::GetEntry(int entry) {
-    return entry >= 0 && entry < kEntryCount ? &kEntries[entry] : nullptr;
+    return entry >= 0 && entry < kEntryCount ? &Entries()[entry] : nullptr;
 }
 
 VOKString VOKImmersiveSnapLayout::Key(int entry, int index) {
     if (!GetEntry(entry) || index < 1 || index > kSlotCount) return VOKString();
-    VOKString base(kEntries[entry].prefix);
+    VOKString base(GetEntry(entry)->prefix);
     base += index;
-    return base + kEntries[entry].suffix;
+    return base + GetEntry(entry)->suffix;
 }
 
 const char* VOKImmersiveSnapLayout::KindName(Kind kind) {
@@ -133,10 +202,14 @@ const char* VOKImmersiveSnapLayout::KindName(Kind kind) {
         case IntKind:
             return "an integer";
     }
-    return "";
+    if (kind == BooleanHeld) return "a boolean";
+    if (kind == DateHeld) return "a date or time";
+    if (kind == ArrayHeld) return "an array";
+    return kind == TableHeld ? "a table" : "";
 }
 
 const char* VOKImmersiveSnapLayout::ProblemName(Problem problem) {
+    static const std::string unknownType = "not a known filter type (" + FilterTypes("..") + ")";
     switch (problem) {
         case NoProblem:
             return "";
@@ -145,7 +218,11 @@ const char* VOKImmersiveSnapLayout::ProblemName(Problem problem) {
         case WrongKind:
             return "of the wrong kind";
         case FilterTypeOutOfRange:
-            return "outside 0 to 2";
+            return unknownType.c_str();
+        case OutOfRange:
+            return "beyond what its kind holds";
+        case NotFinite:
+            return "not finite";
     }
     return "";
 }
@@ -160,8 +237,47 @@ const char* VOKImmersiveSnapLayout::StateName(SlotState state) {
             return "cleared";
         case Damaged:
             return "damaged";
+        case Unrestorable:
+            return "stored, cannot be restored";
     }
     return "";
+}
+
+VOKString VOKImmersiveSnapLayout::DescribeProblem(const SlotReport& report, int index) {
+    const int entry = report.damagedEntry;
+    if ((report.state != Damaged && report.state != Unrestorable) || !GetEntry(entry)) return {};
+    const std::string key = Key(entry, index).CastToCharPtr();
+    std::string text;
+    switch (report.problem) {
+        case Missing:
+            text = "missing " + key;
+            break;
+        case WrongKind:
+            text = key + " " + WrongKindText(report.heldKind, GetEntry(entry)->kind);
+            break;
+        case FilterTypeOutOfRange:
+            text = key + " is " + std::to_string(report.values.filterType) + ", outside " +
+                   FilterTypes("..");
+            break;
+        case OutOfRange:
+            text = key + " " + BeyondText(report.heldKind);
+            break;
+        case NotFinite:
+            text = key + " is " + NotFiniteText(report.values.floats[entry - kFirstFloatEntry]);
+            break;
+        case NoProblem:
+            break;
+    }
+    return VOKString(text.c_str());
+}
+
+int VOKImmersiveSnapLayout::UnwritableEntry(const VOKSettingRepository& repository, int index) {
+    if (index < 1 || index > kSlotCount) return -1;
+    for (int entry = 0; entry < kEntryCount; ++entry)
+        if (repository.GetSettingKind(Key(entry, index).CastToCharPtr()) ==
+            VOKSettingRepository::SectionSetting)
+            return entry;
+    return -1;
 }
 
 HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, int index,

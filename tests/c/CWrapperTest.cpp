@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -12,7 +14,9 @@
 #include "VOKCHostViewer.h"
 #include "VOKImmersiveCameraBaseC.hpp"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapFlight.h"
+#include "VOKLibraryVersion.h"
 #include "VOKManagerFixture.h"
 
 namespace voktest {
@@ -222,6 +226,43 @@ TEST_F(CWrapperTest, FlightsFlyAsTheCppFlightAndMove) {
     ASSERT_EQ(moved.IsReady(ready), VOKC_S_OK);
     EXPECT_TRUE(ready);
     // The asan build finds any handle left behind.
+}
+
+// What a HostViewer method throws ends the library's call with a status; a copy of a destroyed
+// manager is refused; the problem, the version and the filter types read as std::string.
+TEST_F(CWrapperTest, ThrownMethodsAndStaleCopiesEndAsStatuses) {
+    struct Throwing : StandInHost {
+        bool outOfMemory = false;
+        VOKCVector3 GetViewDirection() override {
+            if (outOfMemory) throw std::bad_alloc();
+            throw std::runtime_error("no view");
+        }
+    } host;
+    SetUpViewpoint(host.viewpoint);
+    vokc::Manager manager;
+    ASSERT_EQ(manager.status(), VOKC_S_OK);
+    manager_ = reinterpret_cast<VOKImmersiveSnapManager*>(manager.get());
+    vokc::Viewer viewer(host);
+    VOKCSnap snap = vokc::DefaultSnap();
+    EXPECT_EQ(manager.Capture(snap, viewer), VOKC_E_FAIL);
+    EXPECT_NE(vokc::LastProblem().find("callback"), std::string::npos) << vokc::LastProblem();
+    host.outOfMemory = true;
+    EXPECT_EQ(manager.Capture(snap, viewer), VOKC_E_OUTOFMEMORY);
+
+    vokc::Manager copy = manager;
+    ASSERT_EQ(manager.Destroy(), VOKC_S_OK);
+    manager_ = nullptr;
+    EXPECT_EQ(copy.IsSnapAtIndex(1), VOKC_E_INVALIDARG);
+    EXPECT_EQ(copy.Destroy(), VOKC_E_INVALIDARG);
+
+    VOKCInt32 major = -1, minor = -1, patch = -1;
+    EXPECT_EQ(vokc::GetVersion(major, minor, patch), VOKC_S_OK);
+    EXPECT_EQ(major, VOKLibraryVersion::Major());
+    EXPECT_EQ(vokc::SetSettingsDirectory(std::string("/a\0b", 4)), VOKC_E_INVALIDARG);
+    const std::vector<std::string> names = vokc::FilterTypeNames();
+    ASSERT_EQ(static_cast<int>(names.size()), VOKImmersiveRestoreFilterFactory::TypeCount());
+    for (size_t type = 0; type < names.size(); ++type)
+        EXPECT_EQ(names[type], VOKImmersiveRestoreFilterFactory::Name(static_cast<int>(type)));
 }
 
 }  // namespace

@@ -30,10 +30,12 @@ struct CHostViewer {
     VOKViewerTracking* source = nullptr;
     bool givesRight = true;           // false: the table has no right-direction callback
     std::function<void()> onGetView;  // run inside the view getter (to throw from a callback)
+    std::function<void()> onSetAll;   // run inside setEyeAndDirections, before it sets
     int trackingQueries = 0;          // how often the tracking answer was asked
 
     VOKCViewerCallbacks Callbacks() {
         VOKCViewerCallbacks c = {};
+        c.size = VOKC_VIEWER_CALLBACKS_SIZE;
         c.user = this;
         c.getEyePosition = [](void* u, VOKCVector3* e) {
             Put(Of(u).viewpoint.GetEyePosition(), e);
@@ -55,6 +57,7 @@ struct CHostViewer {
         }
         c.setEyeAndDirections = [](void* u, const VOKCVector3* e, const VOKCVector3* v,
                                    const VOKCVector3* up) {
+            if (Of(u).onSetAll) Of(u).onSetAll();
             Of(u).viewpoint.SetEyeAndDirections({e->x, e->y, e->z}, {v->x, v->y, v->z},
                                                 {up->x, up->y, up->z});
         };

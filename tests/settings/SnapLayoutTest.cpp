@@ -270,15 +270,15 @@ std::vector<DamageCase> DamageCases() {
          {{"UserOrientationInModel3_H", "UserOrientationInModel3_H = 1e39"}},
          L::Damaged,
          5,
-         L::Missing,
-         s,
+         L::OutOfRange,
+         f,
          15},
         {"a filter type beyond 32 bits",
          {{"TypeOfFilter3", "TypeOfFilter3 = 4294967298"}},
          L::Damaged,
          15,
-         L::Missing,
-         s,
+         L::OutOfRange,
+         i,
          15},
         {"filter type -1",
          {{"TypeOfFilter3", "TypeOfFilter3 = -1"}},
@@ -311,13 +311,13 @@ std::vector<DamageCase> DamageCases() {
          L::NoProblem,
          s,
          16},
-        {"infinity and NaN",
+        {"infinity and NaN: stored, the first named, and the snap cannot be restored",
          {{"ScaleFromVirtualToReal3", "ScaleFromVirtualToReal3 = inf"},
           {"UserPositionInModel3_Y", "UserPositionInModel3_Y = nan"}},
-         L::Stored,
-         -1,
-         L::NoProblem,
-         s,
+         L::Unrestorable,
+         3,
+         L::NotFinite,
+         f,
          16},
         {"an empty name",
          {{"NameOfSnap3", "NameOfSnap3 = \"\""}},
@@ -352,11 +352,14 @@ TEST_F(SnapLayoutTest, InspectionNamesTheFirstFaultAndAgreesWithTheLoad) {
         EXPECT_EQ(report.state, c.state) << Layout::StateName(report.state);
         EXPECT_EQ(report.damagedEntry, c.damagedEntry);
         EXPECT_EQ(report.problem, c.problem) << Layout::ProblemName(report.problem);
-        if (c.problem == Layout::WrongKind) {
+        if (c.problem == Layout::WrongKind || c.problem == Layout::OutOfRange) {
             EXPECT_EQ(report.heldKind, c.heldKind) << Layout::KindName(report.heldKind);
         }
         EXPECT_EQ(report.readCount, c.readCount);
-        EXPECT_EQ(Load() == S_OK, report.state == Layout::Stored) << "the load disagrees";
+        // A snap that cannot be restored still loads: storage keeps what was written.
+        EXPECT_EQ(Load() == S_OK,
+                  report.state == Layout::Stored || report.state == Layout::Unrestorable)
+            << "the load disagrees";
     }
 }
 

@@ -29,7 +29,8 @@ TEST_F(VokSnapTool, CheckNamesEachDamagedSlotOfAFileEditedByHand) {
     const std::string one = damaged.Line("slot  1"), two = damaged.Line("slot  2"),
                       three = damaged.Line("slot  3");
     EXPECT_NE(std::string::npos, one.find("damaged")) << damaged;
-    EXPECT_NE(std::string::npos, one.find("ScaleFromVirtualToReal1 is a string")) << damaged;
+    EXPECT_NE(std::string::npos, one.find("ScaleFromVirtualToReal1 holds a string, not a float"))
+        << damaged;
     EXPECT_NE(std::string::npos, two.find("damaged")) << damaged;
     EXPECT_NE(std::string::npos, two.find("missing Comment2")) << damaged;
     EXPECT_NE(std::string::npos, three.find("damaged")) << damaged;
@@ -130,8 +131,8 @@ TEST_F(VokSnapTool, ASettingsLinkThatLeadsNowhereIsNamedAndRefusedByEveryCommand
 }
 #endif
 
-// Whatever a person writes into an entry, check calls the slot stored exactly when the library
-// loads it, and names the entry when it does not.
+// Whatever a person writes into an entry, check calls the slot stored (restorable or not) exactly
+// when the library loads it, and names the entry when it does not load or cannot be restored.
 TEST_F(VokSnapTool, CheckAndTheLibraryAgreeOnEveryHandEditedValue) {
     struct Case {
         const char* key;
@@ -165,11 +166,13 @@ TEST_F(VokSnapTool, CheckAndTheLibraryAgreeOnEveryHandEditedValue) {
         const Outcome check = Tool({"check", "--json"});
         const json slot = check.Json()["slots"][0];
         const bool loads = Tool({"show", "1"}).status == 0;
-        EXPECT_EQ(loads, slot["state"] == "stored") << check;
+        const bool restorable = slot["state"] == "stored";
+        EXPECT_EQ(loads, restorable || slot["state"] == "stored, cannot be restored") << check;
         EXPECT_EQ(loads, Tool({"list", "--json"}).Json()["slots"][0]["stored"].get<bool>());
-        const bool damaged = slot["state"] == "damaged";
-        EXPECT_EQ(damaged ? 1 : 0, check.status) << check;
-        if (damaged) {
+        const bool faulty =
+            slot["state"] == "damaged" || slot["state"] == "stored, cannot be restored";
+        EXPECT_EQ(faulty ? 1 : 0, check.status) << check;
+        if (faulty) {
             EXPECT_NE(std::string::npos, slot["problem"].get<std::string>().find(c.key)) << check;
         }
     }

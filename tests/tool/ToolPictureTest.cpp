@@ -65,7 +65,7 @@ TEST_F(VokSnapTool, TheTourRunsASnapAcrossTwoProcessesAndDrawsIt) {
         ASSERT_EQ(0, Tool({"save", slot, "--name", "mine"}).status);
     const Outcome full = Tool({"tour"});
     EXPECT_EQ(2, full.status) << full;
-    EXPECT_NE(std::string::npos, full.err.find("three free slots")) << full;
+    EXPECT_NE(std::string::npos, full.err.find("3 free slots")) << full;
 }
 
 // A picture that could not be written is known before the tour saves a snap: nothing is left.

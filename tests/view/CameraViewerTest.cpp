@@ -91,6 +91,76 @@ TEST_F(CameraViewerTest, StereoEyesSitAlongTheHeadsOwnXAxisAtTheScale) {
     EXPECT_LT((views.back().eyeInModel - (head.position + half)).norm(), 1e-5);
 }
 
+TEST(CameraViewerStart, TheRoomsFloorLiesOnTheModelsGroundAndTheEyesAtTheirHeight) {
+    // Each room at its start: the floor (room y = floor) at model z = 0, so a head at height h
+    // above the floor has its eye at model z = h; the main screen's centre above the origin.
+    const Room lab = Room::FromText(R"(head = [0.0, 2.1, 1.0]
+floor = 0.4
+[[screen]]
+main = true
+lower_left = [-1.0, 0.9, 0.0]
+lower_right = [1.0, 0.9, 0.0]
+upper_left = [-1.0, 2.1, 0.0]
+)",
+                                    "lab.toml");
+    struct Case {
+        Room room;
+        double eyeHeight;     // above the floor, metres
+        double centreHeight;  // the main screen's centre above the floor
+    };
+    const Case cases[] = {{Room::BuiltIn("desk"), 1.25, 1.20},
+                          {Room::BuiltIn("wall"), 1.65, 1.425},
+                          {Room::BuiltIn("cave"), 1.70, 1.50},
+                          {lab, 1.70, 1.10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room.Name());
+        CameraViewer viewer(c.room, CameraViewer::Placement::For(c.room));
+        const RoomPose& pose = viewer.Pose();
+        EXPECT_NEAR(pose.Point(Vector3d(0.3, c.room.Floor(), -0.7)).z(), 0, 1e-12);
+        EXPECT_NEAR(viewer.EyeInModel(ScreenView::Eye::Mono).z(), c.eyeHeight, 1e-12);
+        const Vector3d centre = pose.Point(c.room.MainScreen().Centre());
+        EXPECT_LT((centre - Vector3d(0, 0, c.centreHeight)).norm(), 1e-12);
+    }
+    // The CAVE's floor screen is the ground: its four corners at z = 0.
+    const Room cave = Room::BuiltIn("cave");
+    CameraViewer viewer(cave, CameraViewer::Placement::For(cave));
+    for (const ScreenView& view : viewer.Views(false, osg::BoundingSphere({0, 0, 0}, 50)))
+        if (cave.Screens()[view.screen].name == "floor") {
+            for (const Vector3d& corner : {view.lowerLeft, view.lowerRight, view.upperLeft})
+                EXPECT_NEAR(corner.z(), 0, 1e-12);
+        }
+}
+
+TEST(CameraViewerStart, EveryEyeIsTheTrackedHeadEvenNearTheMainScreen) {
+    // 5 cm from the CAVE's front wall (z = -1.5): the screens are drawn from there; only the
+    // library's viewpoint keeps the head 10 cm out.
+    const Room cave = Room::BuiltIn("cave");
+    CameraViewer viewer(cave, CameraViewer::Placement::For(cave));
+    HeadPose head;
+    head.position = {0.2, 1.7, -1.45};
+    viewer.SetHead(head);
+    EXPECT_EQ(viewer.Head().position, head.position);
+    const RoomPose& pose = viewer.Pose();
+    for (bool stereo : {false, true})
+        for (const ScreenView& view : viewer.Views(stereo, osg::BoundingSphere({0, 0, 0}, 50))) {
+            SCOPED_TRACE(cave.Screens()[view.screen].name);
+            const double side = view.eye == ScreenView::Eye::Left    ? -0.5
+                                : view.eye == ScreenView::Eye::Right ? 0.5
+                                                                     : 0;
+            const Vector3d eye = head.position + Vector3d(side * CameraViewer::kInterocular, 0, 0);
+            EXPECT_LT((view.eyeInModel - pose.Point(eye)).norm(), 1e-12);
+            if (cave.Screens()[view.screen].name != "front") continue;
+            // The front wall's frustum from 5 cm: left edge 1.5 + 0.2 m to the left.
+            ASSERT_TRUE(view.formed);
+            const double n = view.projection.nearPlane;
+            EXPECT_NEAR(view.projection.left, (-1.5 - eye.x()) * n / 0.05, 1e-9);
+            EXPECT_NEAR(view.projection.bottom, (0 - eye.y()) * n / 0.05, 1e-9);
+        }
+    VOK3DViewpoint& v = viewer.Viewpoint();
+    EXPECT_NEAR(v.GetFocusDistance(), CameraViewer::kNearestHead, 1e-6);
+    EXPECT_LT((In(v.GetEyePosition()) - pose.Point(Vector3d(0.2, 1.7, -1.4))).norm(), 1e-5);
+}
+
 TEST_F(CameraViewerTest, NearAndFarComeFromTheSceneNotFromTheHead) {
     const osg::BoundingSphere scene({0, 20, 0}, 60);
     const ScreenView before = viewer.Views(false, scene).front();

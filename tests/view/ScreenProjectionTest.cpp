@@ -110,6 +110,7 @@ upper_left = [1.0, 1.7, 0.0]
         {"head behind", "head = [0, 0, -1]\n" + screen + "main = true\nupper_left = [0, 1, 0]\n",
          "in front of the main screen"},
         {"not TOML", "[[screen]\n", "line 1"},
+        {"a floor that is no number", "floor = \"low\"\n" + screen, "floor takes a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +123,66 @@ upper_left = [1.0, 1.7, 0.0]
         }
     }
     EXPECT_THROW(Room::BuiltIn("dome"), std::invalid_argument);
+}
+
+TEST(Room, ReadsTheTrackerPlacementAndRefusesOneThatIsNot) {
+    const std::string room =
+        "head = [0, 1.6, 1]\n[[screen]]\nmain = true\nlower_left = [-1, 0.5, 0]\n"
+        "lower_right = [1, 0.5, 0]\nupper_left = [-1, 1.7, 0]\n";
+    // The defaults: the room's axes, centimetres, the zero at the start head, the loopback.
+    const Room plain = Room::FromText(room, "plain.toml");
+    EXPECT_EQ(plain.TrackerPlacement().origin, Vector3d(0, 1.6, 1));
+    EXPECT_EQ(plain.TrackerPlacement().units, 0.01);
+    EXPECT_EQ(plain.TrackerPlacement().axes, Eigen::Matrix3d::Identity());
+    EXPECT_EQ(plain.TrackerPlacement().listen, "127.0.0.1");
+    EXPECT_EQ(plain.TrackerPlacement().senders, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(Room::BuiltIn("cave").TrackerPlacement().origin, Room::BuiltIn("cave").StartHead());
+
+    const Room placed = Room::FromText(room + R"([tracker]
+origin = [0.5, 0.0, 2.0]
+units = 0.001
+axes = ["-x", "z", "y"]
+listen = "192.168.7.2"
+senders = ["192.168.7.30", "192.168.7.31"]
+)",
+                                       "placed.toml");
+    const Room::Tracker& t = placed.TrackerPlacement();
+    EXPECT_EQ(t.origin, Vector3d(0.5, 0, 2));
+    EXPECT_EQ(t.units, 0.001);
+    // Columns: where the tracker's x, y and z point in the room.
+    EXPECT_EQ(t.axes.col(0), Vector3d(-1, 0, 0));
+    EXPECT_EQ(t.axes.col(1), Vector3d(0, 0, 1));
+    EXPECT_EQ(t.axes.col(2), Vector3d(0, 1, 0));
+    EXPECT_EQ(t.listen, "192.168.7.2");
+    EXPECT_EQ(t.senders, (std::vector<std::string>{"192.168.7.30", "192.168.7.31"}));
+
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"another interface without senders", "listen = \"192.168.7.2\"", "needs senders"},
+        {"a host name to listen on", "listen = \"localhost\"", "IPv4 address"},
+        {"no senders", "senders = []", "list of IPv4 addresses"},
+        {"a sender that is no address", "senders = [\"tracker.lab\"]", "IPv4 addresses"},
+        {"an axis twice", "axes = [\"x\", \"-x\", \"y\"]", "three different room axes"},
+        {"an axis that is none", "axes = [\"x\", \"y\", \"w\"]", "three different"},
+        {"two axes", "axes = [\"x\", \"y\"]", "three different"},
+        {"units of zero", "units = 0", "units takes"},
+        {"units that are no number", "units = \"cm\"", "units takes"},
+        {"an origin of two numbers", "origin = [0, 1]", "origin takes three numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Room::FromText(room + "[tracker]\n" + c.table + "\n", "bad.toml");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& problem) {
+            EXPECT_NE(std::string(problem.what()).find(c.says), std::string::npos)
+                << problem.what();
+        }
+    }
 }
 
 }  // namespace

@@ -83,10 +83,104 @@ TEST_F(SnapMarkersTest, ASnapThatCannotBeDrawnIsRefusedAndBuildDrawsEachMarker) 
     ASSERT_TRUE(SnapMarkers::Of(1, "one", good, room, markers[0]));
     ASSERT_TRUE(SnapMarkers::Of(2, "два", good, room, markers[1]));
     const osg::ref_ptr<osg::Node> node = SnapMarkers::Build(markers);
-    const osg::Geode* geode = node->asGeode();
-    ASSERT_NE(geode, nullptr);
-    EXPECT_EQ(geode->getNumDrawables(), 4u);  // lines and a name for each
-    EXPECT_EQ(SnapMarkers::Build({})->asGeode()->getNumDrawables(), 0u);
+    // The lines in the model, and the layer of labels laid out per camera.
+    ASSERT_NE(node->asGroup(), nullptr);
+    ASSERT_EQ(node->asGroup()->getNumChildren(), 2u);
+    const osg::Geode* lines = node->asGroup()->getChild(0)->asGeode();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getNumDrawables(), 2u);
+    const osg::ref_ptr<osg::Node> none = SnapMarkers::Build({});
+    ASSERT_NE(none->asGroup(), nullptr);
+    EXPECT_EQ(none->asGroup()->getChild(0)->asGeode()->getNumDrawables(), 0u);
+    EXPECT_EQ(none->asGroup()->getNumChildren(), 1u);
+}
+
+TEST(SnapMarkerColours, TenSlotsHaveTenColoursFarApart) {
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a + 1; b <= 10; ++b)
+            EXPECT_GT((SnapMarkers::Colour(a) - SnapMarkers::Colour(b)).norm(), 0.3)
+                << "slots " << a << " and " << b;
+    EXPECT_EQ(SnapMarkers::Colour(11), SnapMarkers::Colour(1));
+}
+
+// Two placed labels overlap, or come nearer than the gap.
+bool TooNear(const SnapMarkers::Placed& a, const SnapMarkers::Label& la,
+             const SnapMarkers::Placed& b, const SnapMarkers::Label& lb) {
+    const double g = SnapMarkers::kLabelGap - 1e-9;
+    return a.x < b.x + lb.width + g && b.x < a.x + la.width + g && a.y < b.y + lb.height + g &&
+           b.y < a.y + la.height + g;
+}
+
+TEST(SnapMarkerLabels, LabelsSitBesideTheirHeadsApartAndInsideTheViewport) {
+    using Label = SnapMarkers::Label;
+    auto labels = [](std::vector<Eigen::Vector2d> anchors, double width) {
+        std::vector<Label> out;
+        for (const Eigen::Vector2d& anchor : anchors) {
+            Label label;
+            label.anchor = anchor;
+            label.width = width;
+            label.height = 19;
+            out.push_back(label);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Label> labels;
+        double width, height;
+    };
+    const Eigen::Vector2d centre(200, 150);
+    const Case cases[] = {
+        {"ten snaps from one place", labels(std::vector<Eigen::Vector2d>(10, centre), 140), 400,
+         300},
+        {"ten in a corner", labels(std::vector<Eigen::Vector2d>(10, {395, 295}), 140), 400, 300},
+        {"heads beyond the edges",
+         labels({{-50, 150}, {450, 150}, {200, -40}, {200, 900}, {-1e9, 1e9}}, 120), 400, 300},
+        {"a row of near heads", labels({{100, 100}, {104, 101}, {108, 99}, {112, 100}}, 90), 300,
+         200},
+        {"a crowded small viewport", labels(std::vector<Eigen::Vector2d>(10, {60, 40}), 100), 240,
+         80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<SnapMarkers::Placed> placed =
+            SnapMarkers::PlaceLabels(c.labels, c.width, c.height);
+        ASSERT_EQ(placed.size(), c.labels.size());
+        size_t shown = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].shown) continue;
+            ++shown;
+            EXPECT_GE(placed[i].x, 0);
+            EXPECT_GE(placed[i].y, 0);
+            EXPECT_LE(placed[i].x + c.labels[i].width, c.width);
+            EXPECT_LE(placed[i].y + c.labels[i].height, c.height);
+            for (size_t j = 0; j < i; ++j) {
+                if (!placed[j].shown) continue;
+                EXPECT_FALSE(TooNear(placed[i], c.labels[i], placed[j], c.labels[j]))
+                    << i << " and " << j;
+            }
+        }
+        // Every label has room here but in the crowded viewport, which shows some, not all.
+        if (std::string(c.what) == "a crowded small viewport") {
+            EXPECT_GE(shown, 2u);
+            EXPECT_LT(shown, placed.size());
+        } else {
+            EXPECT_EQ(shown, placed.size());
+        }
+    }
+
+    // One label: just right of and above its head.
+    const std::vector<SnapMarkers::Placed> one =
+        SnapMarkers::PlaceLabels(labels({{100, 80}}, 60), 400, 300);
+    EXPECT_TRUE(one[0].shown);
+    EXPECT_NEAR(one[0].x, 100 + SnapMarkers::kLabelGap, 1e-9);
+    EXPECT_NEAR(one[0].y, 80 + SnapMarkers::kLabelGap, 1e-9);
+    // None for a head behind the eye, or a label wider than the viewport.
+    std::vector<Label> hidden = labels({{100, 80}, {100, 80}}, 60);
+    hidden[0].visible = false;
+    hidden[1].width = 500;
+    for (const SnapMarkers::Placed& p : SnapMarkers::PlaceLabels(hidden, 400, 300))
+        EXPECT_FALSE(p.shown);
 }
 
 }  // namespace

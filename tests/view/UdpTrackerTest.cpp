@@ -1,5 +1,7 @@
-// opentrack's UDP output over the loopback: datagrams become the head, and the frusta follow;
-// datagrams that are not a pose are ignored and a silent tracker holds the last pose.
+// A tracker's UDP output over the loopback (bound to and sent to 127.0.0.1 only): datagrams
+// become the head, placed in the room as its file says, and the frusta follow; datagrams that
+// are not a pose, or come from another sender, are refused and counted, the note says why, and
+// a silent tracker holds the last pose.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -24,32 +26,57 @@ namespace {
 
 using Eigen::Vector3d;
 
-// Six doubles, little-endian, as opentrack sends them.
-std::vector<unsigned char> Datagram(const double (&values)[6]) {
+// Six doubles, little-endian, as the tracker sends them.
+std::vector<unsigned char> Datagram(const double (&values)[6], bool bigEndian = false) {
     std::vector<unsigned char> bytes(48);
     for (int i = 0; i < 6; ++i) {
         std::uint64_t bits;
         std::memcpy(&bits, &values[i], sizeof bits);
-        for (int b = 0; b < 8; ++b) bytes[8 * i + b] = static_cast<unsigned char>(bits >> (8 * b));
+        for (int b = 0; b < 8; ++b)
+            bytes[8 * i + (bigEndian ? 7 - b : b)] = static_cast<unsigned char>(bits >> (8 * b));
     }
     return bytes;
+}
+
+// The desk with a [tracker] table of the given lines.
+Room DeskWithTracker(const std::string& lines) {
+    return Room::FromText(R"(name = "desk"
+head = [0.04, 1.25, 0.65]
+[[screen]]
+name = "monitor"
+main = true
+lower_left = [-0.30, 1.03, 0]
+lower_right = [0.30, 1.03, 0]
+upper_left = [-0.30, 1.37, 0]
+[tracker]
+)" + lines,
+                          "desk.toml");
 }
 
 class UdpTrackerTest : public viewtest::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
+        Listen(Room::BuiltIn("desk"));
+        sender = socket(AF_INET, SOCK_DGRAM, 0);
+        ASSERT_GE(sender, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(sender, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    }
+    // A tracker on a free port of the loopback, placed as room says.
+    void Listen(const Room& room) {
+        tracker.reset();
         std::mt19937 random(std::random_device{}());
         for (int attempt = 0; attempt < 50 && !tracker; ++attempt) {
             port = 20000 + int(random() % 40000);
             try {
-                tracker = std::make_unique<UdpTracker>(port, origin);
+                tracker = std::make_unique<UdpTracker>(port, room);
             } catch (const std::runtime_error&) {
             }
         }
         ASSERT_TRUE(tracker) << "no free UDP port";
-        sender = socket(AF_INET, SOCK_DGRAM, 0);
-        ASSERT_GE(sender, 0);
     }
     void TearDown() override {
         if (sender >= 0) close(sender);
@@ -73,7 +100,7 @@ protected:
         return false;
     }
 
-    const Vector3d origin{0.0, 1.25, 0.6};
+    const Vector3d origin = Room::BuiltIn("desk").StartHead();
     int port = 0;
     int sender = -1;
     std::unique_ptr<UdpTracker> tracker;
@@ -106,7 +133,7 @@ TEST_F(UdpTrackerTest, DatagramsMoveTheHeadAndTheFrustaFollow) {
     EXPECT_GT(look.y(), 0.1);
 
     // The monitor's frustum from the new eye, worked out for a screen in the plane z = 0:
-    // 0.6 m x 0.34 m centred at (0, 1.2, 0); the eye at at, 0.5 m in front.
+    // 0.6 m x 0.34 m centred at (0, 1.2, 0); the eye at at, at.z() in front.
     viewer.SetHead(head);
     const std::vector<ScreenView> views = viewer.Views(false, osg::BoundingSphere({0, 0, 0}, 50));
     ASSERT_EQ(views.size(), 1u);
@@ -121,11 +148,13 @@ TEST_F(UdpTrackerTest, DatagramsMoveTheHeadAndTheFrustaFollow) {
     EXPECT_LT((tracked.axes - viewer.Pose().rotation * head.orientation).norm(), 1e-6);
 }
 
-TEST_F(UdpTrackerTest, DatagramsThatAreNotAPoseAreIgnoredAndSilenceHoldsTheLastPose) {
-    Send(Datagram({1, 2, 3, 0, 0, 0}));
+TEST_F(UdpTrackerTest, TheNoteSaysWhetherItWaitsIsRefusedTracksOrIsSilent) {
     HeadPose head;
-    ASSERT_TRUE(Receive(head));
-    const HeadPose held = head;
+    EXPECT_FALSE(tracker->Poll(head));
+    EXPECT_EQ(tracker->Now(), UdpTracker::State::Waiting);
+    EXPECT_NE(tracker->Note().find("waiting for the tracker"), std::string::npos);
+
+    // A flood of datagrams that are no pose: refused, counted, and said to be.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<unsigned char> shorter = Datagram({4, 5, 6, 0, 0, 0});
     shorter.pop_back();
@@ -134,21 +163,102 @@ TEST_F(UdpTrackerTest, DatagramsThatAreNotAPoseAreIgnoredAndSilenceHoldsTheLastP
     Send(shorter);
     Send(longer);
     Send(Datagram({nan, 0, 0, 0, 0, 0}));
-    Send(Datagram({0, 0, 5000, 0, 0, 0}));  // 50 m away
-    Send(Datagram({0, 0, 0, 720, 0, 0}));
+    Send(Datagram({0, 0, 500, 0, 0, 0}));           // 5 m behind the head: out of reach
+    Send(Datagram({0, 0, 0, 720, 0, 0}));           // two turns
+    Send(Datagram({5, -2, -10, 20, 10, 5}, true));  // big-endian: subnormals near 0
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(tracker->Poll(head));
-    EXPECT_EQ(head.position, held.position);
-    // Silent after the timeout; the pose stays as it was.
-    std::this_thread::sleep_for(UdpTracker::kTimeout + std::chrono::milliseconds(100));
+    EXPECT_EQ(head.position, Vector3d::Zero());
+    EXPECT_EQ(tracker->Now(), UdpTracker::State::Refusing);
+    EXPECT_EQ(tracker->Seen().malformed, 2u);
+    EXPECT_EQ(tracker->Seen().badValue, 4u);
+    EXPECT_EQ(tracker->Seen().accepted, 0u);
+    EXPECT_NE(tracker->Note().find("no valid pose"), std::string::npos) << tracker->Note();
     EXPECT_TRUE(tracker->Silent());
+
+    // A pose: tracking; then nothing for the timeout: silent, the pose held.
+    Send(Datagram({1, 2, 3, 0, 0, 0}));
+    ASSERT_TRUE(Receive(head));
+    const HeadPose held = head;
+    EXPECT_EQ(tracker->Now(), UdpTracker::State::Tracking);
+    EXPECT_NE(tracker->Note().find("tracker on 127.0.0.1:"), std::string::npos) << tracker->Note();
+    std::this_thread::sleep_for(UdpTracker::kTimeout + std::chrono::milliseconds(100));
     EXPECT_FALSE(tracker->Poll(head));
+    EXPECT_EQ(tracker->Now(), UdpTracker::State::Silent);
+    EXPECT_NE(tracker->Note().find("the last pose is held"), std::string::npos);
     EXPECT_EQ(head.position, held.position);
 }
 
+TEST_F(UdpTrackerTest, DatagramsFromASenderNotAcceptedAreRefusedAndCounted) {
+    // Listening on the loopback, accepting only another address: this test's own datagrams,
+    // from 127.0.0.1, are refused.
+    Listen(DeskWithTracker("senders = [\"127.0.0.3\"]\n"));
+    for (int i = 0; i < 3; ++i) Send(Datagram({1, 2, 3, 0, 0, 0}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    HeadPose head;
+    EXPECT_FALSE(tracker->Poll(head));
+    EXPECT_EQ(tracker->Seen().otherSender, 3u);
+    EXPECT_EQ(tracker->Seen().accepted, 0u);
+    EXPECT_NE(tracker->Note().find("from another sender"), std::string::npos) << tracker->Note();
+}
+
+TEST(UdpTrackerPlacement, APoseLandsWhereTheRoomsTrackerPlacementSays) {
+    // Millimetres; the tracker's x is the room's x, its y the room's -z, its z the room's y.
+    const Room room =
+        DeskWithTracker("origin = [0.5, 1.0, 0.2]\nunits = 0.001\naxes = [\"x\", \"-z\", \"y\"]\n");
+    HeadPose head;
+    ASSERT_EQ(UdpTracker::Decode(Datagram({100, 200, 300, 90, 0, 0}).data(), 48, room, head),
+              UdpTracker::Verdict::Pose);
+    // (0.5, 1.0, 0.2) + 0.001 * (100 x - 200 z + 300 y).
+    EXPECT_LT((head.position - Vector3d(0.6, 1.3, 0.0)).norm(), 1e-12);
+    // A yaw of 90 degrees about the tracker's y, the room's -z: the head's x turns to the
+    // room's -y, its y to +x, its z stays.
+    EXPECT_LT((head.orientation.col(0) - Vector3d(0, -1, 0)).norm(), 1e-12);
+    EXPECT_LT((head.orientation.col(1) - Vector3d(1, 0, 0)).norm(), 1e-12);
+    EXPECT_LT((head.orientation.col(2) - Vector3d(0, 0, 1)).norm(), 1e-12);
+}
+
+TEST(UdpTrackerPlacement, DatagramsThatAreNoPoseInThisRoomAreRefused) {
+    const Room desk = Room::BuiltIn("desk");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> datagram;
+        UdpTracker::Verdict verdict;
+    };
+    std::vector<unsigned char> shorter = Datagram({0, 0, 0, 0, 0, 0});
+    shorter.resize(47);
+    const Case cases[] = {
+        {"zeros: the tracker's origin", Datagram({0, 0, 0, 0, 0, 0}), UdpTracker::Verdict::Pose},
+        {"100 cm right, within the reach", Datagram({100, 0, 0, 0, 0, 0}),
+         UdpTracker::Verdict::Pose},
+        {"47 bytes", shorter, UdpTracker::Verdict::Malformed},
+        {"an infinity", Datagram({0, inf, 0, 0, 0, 0}), UdpTracker::Verdict::BadValue},
+        {"a subnormal", Datagram({0, 0, 0, tiny, 0, 0}), UdpTracker::Verdict::BadValue},
+        {"big-endian", Datagram({5, -2, -10, 20, 10, 5}, true), UdpTracker::Verdict::BadValue},
+        {"an angle past a turn", Datagram({0, 0, 0, 0, 361, 0}), UdpTracker::Verdict::BadValue},
+        // The desk's reach: the box of its monitor and start head, 1 m more on every side.
+        {"below the floor's reach", Datagram({0, -150, 0, 0, 0, 0}), UdpTracker::Verdict::BadValue},
+        {"2 m to the left", Datagram({-200, 0, 0, 0, 0, 0}), UdpTracker::Verdict::BadValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadPose head;
+        head.position = Vector3d(7, 7, 7);
+        const UdpTracker::Verdict verdict =
+            UdpTracker::Decode(c.datagram.data(), long(c.datagram.size()), desk, head);
+        EXPECT_EQ(verdict, c.verdict);
+        if (verdict != UdpTracker::Verdict::Pose) {
+            EXPECT_EQ(head.position, Vector3d(7, 7, 7));
+        }
+    }
+}
+
 TEST(UdpTrackerPort, APortInUseOrOutOfRangeIsRefused) {
-    EXPECT_THROW(UdpTracker(0, Vector3d::Zero()), std::runtime_error);
-    EXPECT_THROW(UdpTracker(70000, Vector3d::Zero()), std::runtime_error);
+    const Room desk = Room::BuiltIn("desk");
+    EXPECT_THROW(UdpTracker(0, desk), std::runtime_error);
+    EXPECT_THROW(UdpTracker(70000, desk), std::runtime_error);
 }
 
 }  // namespace

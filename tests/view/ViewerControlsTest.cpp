@@ -239,10 +239,12 @@ TEST_F(ViewerControlsTest, TheMouseTurnsMovesTheHeadAndScales) {
     EXPECT_NEAR(viewer.Scale(), 1 / ViewerControls::kScaleStep, 1e-6);
 }
 
-TEST_F(ViewerControlsTest, OtherKeysAreLeftToTheWindow) {
+TEST_F(ViewerControlsTest, OtherKeysAreLeftToTheWindowAndEscQuits) {
     const std::string before = Status();
     EXPECT_FALSE(Press('z'));
-    EXPECT_FALSE(Press(Event::KEY_Escape));
+    EXPECT_FALSE(controls->Quitting());
+    EXPECT_TRUE(Press(Event::KEY_Escape));
+    EXPECT_TRUE(controls->Quitting());
     EXPECT_EQ(Status(), before);
 }
 

@@ -1,6 +1,7 @@
 // check: says whether the settings file parses and, slot by slot, what it holds. The library's
-// inspection of each slot is the judge; the file is parsed here only to say whether it parses,
-// where it does not, which keys belong to other modules, and what an unreadable entry holds.
+// inspection of each slot is the judge, reason included; the file is parsed here only to say
+// whether it parses, where it does not, which keys belong to other modules, and what an
+// unreadable last snap identifier holds.
 #include <iostream>
 #include <optional>
 #include <set>
@@ -22,34 +23,31 @@ using Layout = VOKImmersiveSnapLayout;
 struct SlotLine {
     int slot = 0;
     std::string state;
+    bool named = false;   // a stored snap, restorable or not: its name is shown
     std::string name;     // of a stored snap
-    std::string problem;  // of a damaged slot
+    std::string problem;  // of a damaged or unrestorable slot
 };
 
 struct CheckReport {
     std::string file;
     bool exists = false;
-    std::optional<bool> parses;  // nothing when there is no file
+    bool readable = true;        // false: a FIFO, a device, too large, no permission (problem)
+    std::optional<bool> parses;  // nothing when there is no file or it cannot be read
     std::string problem;         // where and why it does not parse
     std::vector<SlotLine> slots;
     std::optional<int> lastId;
     std::string lastProblem;
     std::size_t otherKeys = 0;
-    int damaged = 0;
+    int damaged = 0;       // slots and a last snap identifier that do not load
+    int unrestorable = 0;  // slots that load but cannot be restored
 };
 
-SlotLine CheckSlot(VOKSettingRepository& repository, const toml::table& root, int slot) {
+SlotLine CheckSlot(VOKSettingRepository& repository, int slot) {
     Layout::SlotReport report;
     Layout::InspectSlot(repository, slot, report);
-    SlotLine line{slot, slottext::State(report), {}, slottext::Problem(report, slot)};
-    if (report.state == Layout::Stored) line.name = report.values.name.CastToCharPtr();
-    if (report.state == Layout::Damaged && report.problem == Layout::Missing) {
-        const std::string key = slottext::Key(report.damagedEntry, slot);
-        if (const toml::node* node = root.get(key))
-            line.problem =
-                slottext::Unreadable(*node, Layout::GetEntry(report.damagedEntry)->kind, key);
-    }
-    return line;
+    const bool named = report.state == Layout::Stored || report.state == Layout::Unrestorable;
+    return {slot, slottext::State(report), named, named ? report.values.name.CastToCharPtr() : "",
+            slottext::Problem(report, slot)};
 }
 
 void CheckLastId(VOKSettingRepository& repository, const toml::table& root, CheckReport& report) {
@@ -75,7 +73,7 @@ std::size_t OtherKeys(const toml::table& root) {
 // Every slot in one state, for a file that is not there or does not parse.
 void AllSlots(CheckReport& report, const char* state) {
     for (int slot = 1; slot <= Layout::kSlotCount; ++slot)
-        report.slots.push_back({slot, state, {}, {}});
+        report.slots.push_back({slot, state, false, {}, {}});
 }
 
 void Examine(const SettingsLocation& location, const std::string& bytes, CheckReport& report) {
@@ -88,8 +86,9 @@ void Examine(const SettingsLocation& location, const std::string& bytes, CheckRe
     }
     VOKSettingRepository& repository = location.Open();
     for (int slot = 1; slot <= Layout::kSlotCount; ++slot) {
-        report.slots.push_back(CheckSlot(repository, parsed.table(), slot));
-        report.damaged += report.slots.back().state == "damaged";
+        report.slots.push_back(CheckSlot(repository, slot));
+        report.damaged += report.slots.back().state == Layout::StateName(Layout::Damaged);
+        report.unrestorable += report.slots.back().state == Layout::StateName(Layout::Unrestorable);
     }
     CheckLastId(repository, parsed.table(), report);
     report.otherKeys = OtherKeys(parsed.table());
@@ -103,27 +102,29 @@ void PrintJson(const CheckReport& report) {
     Json out = Json::object();
     out["file"] = report.file;
     out["exists"] = report.exists;
+    out["readable"] = report.readable;
     out["parses"] = report.parses ? Json(*report.parses) : Json();
     out["problem"] = NullOr(report.problem);
     Json slots = Json::array();
     for (const SlotLine& s : report.slots)
         slots.push_back({{"slot", s.slot},
                          {"state", s.state},
-                         {"name", s.state == "stored" ? Json(s.name) : Json()},
+                         {"name", s.named ? Json(s.name) : Json()},
                          {"problem", NullOr(s.problem)}});
     out["slots"] = slots;
     out["last_snap_id"] = report.lastId ? Json(*report.lastId) : Json();
     out["last_snap_id_problem"] = NullOr(report.lastProblem);
     out["other_keys"] = report.otherKeys;
     out["damaged"] = report.damaged;
+    out["unrestorable"] = report.unrestorable;
     json::Print(out);
 }
 
 void PrintSlots(const CheckReport& report) {
     for (const SlotLine& s : report.slots) {
-        std::string line =
-            "slot " + text::PadLeft(std::to_string(s.slot), 2) + "  " + text::PadRight(s.state, 15);
-        if (s.state == "stored") line += text::Quoted(s.name);
+        std::string line = "slot " + text::PadLeft(std::to_string(s.slot), 2) + "  " +
+                           text::PadRight(s.state + " ", 15);
+        if (s.named) line += text::Quoted(s.name) + (s.problem.empty() ? "" : ": ");
         line += s.problem;
         line.erase(line.find_last_not_of(' ') + 1);
         std::cout << line << '\n';
@@ -152,9 +153,12 @@ void PrintText(const CheckReport& report) {
                                                 : " keys of other modules kept");
         std::cout << '\n';
         PrintSlots(report);
-        std::cout << (report.damaged ? std::to_string(report.damaged) + " damaged"
-                                     : std::string("nothing damaged"))
-                  << '\n';
+        std::string summary;
+        if (report.damaged) summary = std::to_string(report.damaged) + " damaged";
+        if (report.unrestorable)
+            summary += (summary.empty() ? "" : ", ") + std::to_string(report.unrestorable) +
+                       " cannot be restored";
+        std::cout << (summary.empty() ? "nothing damaged" : summary) << '\n';
     }
 }
 int RunCheck(const CommonOptions& common) {
@@ -165,13 +169,25 @@ int RunCheck(const CommonOptions& common) {
     // A link is there even when it leads nowhere: reading it then says why it cannot be read.
     report.exists =
         std::filesystem::exists(std::filesystem::symlink_status(location.File(), error));
-    if (report.exists) {
+    if (!report.exists) {
+        AllSlots(report, "never written");
+    } else if (!common.json) {
         Examine(location, files::ReadInput(report.file, false), report);
     } else {
-        AllSlots(report, "never written");
+        // A script gets its one object whatever the file is; the refusal stays bad input.
+        try {
+            Examine(location, files::ReadInput(report.file, false), report);
+        } catch (const ToolError& refused) {
+            report.readable = false;
+            report.problem = refused.what();
+            AllSlots(report, "unknown");
+            PrintJson(report);
+            throw;
+        }
     }
     common.json ? PrintJson(report) : PrintText(report);
-    return report.exists && (!*report.parses || report.damaged) ? kExitFailure : kExitOk;
+    const bool faults = report.damaged || report.unrestorable;
+    return report.exists && (!*report.parses || faults) ? kExitFailure : kExitOk;
 }
 }  // namespace
 
@@ -180,7 +196,8 @@ void AddCheckCommand(CommandLine& line) {
         {"check", "Read the settings file and say, slot by slot, what it holds", nullptr, true},
         RunCheck);
     check->footer(
-        "\nEach slot is never written, stored, cleared or damaged (entries missing or of the "
-        "wrong kind,\nor a filter type outside 0..2). Exit status 0 only when nothing is "
-        "damaged.\nExample:\n  vok-snap check --settings-dir ./room-a");
+        "\nEach slot is never written, stored, cleared, damaged (an entry missing or holding "
+        "what its kind\nis not, or an unknown filter type) or stored but unable to be restored "
+        "(a value that is not\nfinite). Exit status 0 only when nothing is damaged and every "
+        "stored snap can be restored.\nExample:\n  vok-snap check --settings-dir ./room-a");
 }

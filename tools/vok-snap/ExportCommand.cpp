@@ -33,7 +33,8 @@ SnapFile::Snap FromStored(int slot, const Layout::Values& v) {
 void Gather(Session& session, int slot, SnapFile& out) {
     const Layout::SlotReport report = session.Inspect(slot);
     std::string problem;
-    if (report.state == Layout::Damaged) problem = "damaged, " + slottext::Problem(report, slot);
+    if (report.state == Layout::Damaged || report.state == Layout::Unrestorable)
+        problem = slottext::StateAndProblem(report, slot);
     if (report.state == Layout::Stored) {
         SnapFile::Snap snap = FromStored(slot, report.values);
         problem = SnapFile::Problem(snap);

@@ -193,7 +193,14 @@ Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target,
     // drive letter); it must be a file on a disk.
     target = file;
     const DWORD attributes = GetFileAttributesW(file.wstring().c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Way::Replace;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A new file, in a folder that is there; not a name the system refuses, a missing drive
+        // or folder, which would be found only once the work is done.
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) return Way::Replace;
+        why = ErrorText(code);
+        return Way::Refused;
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = "is a folder";
         return Way::Refused;
@@ -329,6 +336,13 @@ Way WayToWrite(const std::filesystem::path& file, std::filesystem::path& target,
     struct stat link {};
     if (lstat(file.c_str(), &link) == 0) {
         why = OpenProblem(file, ENOENT);  // a link to nothing
+        return Way::Refused;
+    }
+    // A new file: its folder must be there, found before the work rather than after it.
+    struct stat folder {};
+    const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
+    if (stat(parent.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        why = "its folder does not exist";
         return Way::Refused;
     }
     return Way::Replace;

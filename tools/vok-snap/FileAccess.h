@@ -40,7 +40,8 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput);
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
 
 // Throws the bad-input ToolError that WriteOutput would for a file that is no place to write
-// (a directory, a read-only file, a Windows device, a link to nothing), before any work is done.
+// (a directory, a read-only file, a Windows device, a link to nothing, a new file in a folder
+// that does not exist, a name or drive the system refuses), before any work is done.
 void RefuseAsOutput(const std::string& file);
 
 // The whole file; nothing, with why filled ("is a directory", "is a FIFO, not a regular file",

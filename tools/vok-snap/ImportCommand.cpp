@@ -1,5 +1,6 @@
 // import: the snaps and the last snap id of a file that export wrote, stored through the library
-// as they were exported.
+// as they were exported. Everything that can be known before is checked before the first write,
+// so that a refused import leaves the settings file as it was.
 #include <iostream>
 #include <memory>
 
@@ -20,6 +21,27 @@ void RefuseUnsound(const SnapFile& in, const std::string& file) {
             throw BadInput(text::Path(file) + ": snap " + std::to_string(i + 1) + " (slot " +
                            std::to_string(in.snaps[i].slot) + "): " + problem);
     }
+}
+
+// Refuses the whole file, before anything is written, when the settings file holds, under a key
+// the import would write, a table that a save cannot replace with a value.
+void RefuseUnwritable(Session& session, const SnapFile& in) {
+    using Layout = VOKImmersiveSnapLayout;
+    const std::string settings = text::Path(session.Location().FileText());
+    const std::string why =
+        " holds a table ([header], [[array of tables]] or dotted keys) that a save would lose: "
+        "rename or remove it by hand; nothing was imported";
+    for (const SnapFile::Snap& entry : in.snaps) {
+        const int unwritable = Layout::UnwritableEntry(session.Repository(), entry.slot);
+        if (unwritable >= 0)
+            throw BadInput(
+                settings + ": slot " + std::to_string(entry.slot) +
+                " cannot be written: " + Layout::Key(unwritable, entry.slot).CastToCharPtr() + why);
+    }
+    if (in.lastSnapId && session.Repository().GetSettingKind(Layout::kLastSnapIdKey) ==
+                             VOKSettingRepository::SectionSetting)
+        throw BadInput(settings +
+                       ": the last snap id cannot be written: " + Layout::kLastSnapIdKey + why);
 }
 
 // The stored values of an entry as they are: no snap in between, so that every float, angles
@@ -65,7 +87,9 @@ int RunImport(const CommonOptions& common, const std::string& file) {
     const SnapFile in = SnapFile::Read(files::ReadInput(file, true), name);
     Session session(common.settingsDirectory);
     RefuseUnsound(in, name);
-    // The file is sound: now write, through the layout's own writing of a slot.
+    RefuseUnwritable(session, in);
+    // The file is sound and the settings file takes it: now write, through the layout's own
+    // writing of a slot.
     SaveAll(session, in);
     Report(in, session.Location().FileText());
     return kExitOk;

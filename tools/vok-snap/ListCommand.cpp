@@ -16,7 +16,7 @@ using Layout = VOKImmersiveSnapLayout;
 struct Row {
     int slot = 0;
     Layout::SlotReport report;
-    std::string problem;  // of a damaged slot
+    std::string problem;  // of a damaged or unrestorable slot
 };
 
 std::vector<std::string> Cells(const Row& row) {
@@ -26,6 +26,8 @@ std::vector<std::string> Cells(const Row& row) {
                 text::OneLine(row.report.values.name.CastToCharPtr()),
                 text::OneLine(row.report.values.comment.CastToCharPtr())};
     if (row.report.state == Layout::Damaged) return {slot, "(damaged: " + row.problem + ")"};
+    if (row.report.state == Layout::Unrestorable)
+        return {slot, "(" + slottext::StateAndProblem(row.report, row.slot) + ")"};
     return {slot, "(free)"};
 }
 
@@ -48,11 +50,13 @@ void PrintTable(const std::vector<std::vector<std::string>>& table) {
 }
 
 Json RowJson(const Row& row) {
-    const bool stored = row.report.state == Layout::Stored;
+    // A snap that cannot be restored is still stored: it loads, and its name is shown.
+    const bool stored =
+        row.report.state == Layout::Stored || row.report.state == Layout::Unrestorable;
     const Layout::Values& v = row.report.values;
     Json out = Json::object();
     out["slot"] = row.slot;
-    out["state"] = stored ? "stored" : slottext::IsFree(row.report) ? "free" : "damaged";
+    out["state"] = slottext::IsFree(row.report) ? "free" : slottext::State(row.report);
     out["stored"] = stored;
     out["name"] = stored ? Json(v.name.CastToCharPtr()) : Json();
     out["comment"] = stored ? Json(v.comment.CastToCharPtr()) : Json();

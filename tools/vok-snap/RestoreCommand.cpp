@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "JsonOutput.h"
 #include "Session.h"
+#include "SlotText.h"
 #include "SnapObjects.h"
 #include "TextFormat.h"
 #include "ToolError.h"
@@ -158,6 +159,12 @@ FlightPrint Fly(Session& session, const RestoreOptions& options, VOKImmersiveSna
 int RunRestore(const CommonOptions& common, const RestoreOptions& options) {
     Session session(common.settingsDirectory);
     SimulatedViewer viewer(options.viewer);
+    // A snap with a value that is not finite is never handed to a viewer.
+    const VOKImmersiveSnapLayout::SlotReport report = session.Inspect(options.slot);
+    if (report.state == VOKImmersiveSnapLayout::Unrestorable)
+        throw ToolError(kExitFailure,
+                        "slot " + std::to_string(options.slot) +
+                            " is not restored: " + slottext::StateAndProblem(report, options.slot));
     LoadedSnap loaded = session.LoadOrFail(options.slot);
     FilterHandle chosen = options.filter ? NewFilter(*options.filter) : std::move(loaded.filter);
     const int type = chosen->GetType();

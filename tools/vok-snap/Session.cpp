@@ -42,9 +42,7 @@ LoadedSnap Session::LoadOrFail(int slot) {
     HRESULT status = S_OK;
     std::optional<LoadedSnap> loaded = Load(slot, status);
     if (loaded) return std::move(*loaded);
-    const VOKImmersiveSnapLayout::SlotReport report = Inspect(slot);
-    const std::string state = report.state == VOKImmersiveSnapLayout::Damaged
-                                  ? "damaged, " + slottext::Problem(report, slot)
-                                  : slottext::State(report);
-    throw LibraryFailure("slot " + std::to_string(slot) + " holds no snap: " + state, status);
+    throw LibraryFailure("slot " + std::to_string(slot) +
+                             " holds no snap: " + slottext::StateAndProblem(Inspect(slot), slot),
+                         status);
 }

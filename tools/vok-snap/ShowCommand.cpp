@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "JsonOutput.h"
 #include "Session.h"
+#include "SlotText.h"
 #include "SnapObjects.h"
 #include "TextFormat.h"
 #include "ToolError.h"
@@ -29,7 +30,8 @@ Json PartJson(const VOKMathVectorf& position, const VOKMathVectorf& degrees,
     return part;
 }
 
-void PrintJson(int slot, const LoadedSnap& loaded, const Layout::Values& stored) {
+void PrintJson(int slot, const LoadedSnap& loaded, const Layout::Values& stored,
+               const std::string& unrestorable) {
     const VOKImmersiveSnap& s = *loaded.snap;
     const char* const head[] = {"x", "up", "look"};
     const char* const screen[] = {"right", "up", "view"};
@@ -43,10 +45,13 @@ void PrintJson(int slot, const LoadedSnap& loaded, const Layout::Values& stored)
     out["screen"] = PartJson(s._screenPositionInModel, DegreesOf(stored, Layout::ScreenHeading),
                              s._screenInModelOrientation, screen);
     out["scale"] = s._scaleFromVirtualToReal;
+    out["restorable"] = unrestorable.empty();
+    out["problem"] = unrestorable.empty() ? Json() : Json(unrestorable);
     json::Print(out);
 }
 
-void PrintText(int slot, const LoadedSnap& loaded, const Layout::Values& stored) {
+void PrintText(int slot, const LoadedSnap& loaded, const Layout::Values& stored,
+               const std::string& unrestorable) {
     const VOKImmersiveSnap& s = *loaded.snap;
     const VOKMathDirectionf* head = s._userOrientationInModel;
     const VOKMathDirectionf* screen = s._screenInModelOrientation;
@@ -66,16 +71,20 @@ void PrintText(int slot, const LoadedSnap& loaded, const Layout::Values& stored)
               << "  screen normal         " << text::Vector(AsVector(screen[2]))
               << "  (the view direction)\n"
               << "  screen up             " << text::Vector(AsVector(screen[1])) << '\n';
+    if (!unrestorable.empty()) std::cout << "  cannot be restored:   " << unrestorable << '\n';
 }
 
 int RunShow(const CommonOptions& common, int slot) {
     Session session(common.settingsDirectory);
     const LoadedSnap loaded = session.LoadOrFail(slot);
-    const Layout::Values stored = session.Inspect(slot).values;
+    const Layout::SlotReport report = session.Inspect(slot);
+    // Empty unless the snap loads but cannot be restored: then why.
+    const std::string unrestorable =
+        report.state == Layout::Unrestorable ? slottext::Problem(report, slot) : "";
     if (common.json)
-        PrintJson(slot, loaded, stored);
+        PrintJson(slot, loaded, report.values, unrestorable);
     else
-        PrintText(slot, loaded, stored);
+        PrintText(slot, loaded, report.values, unrestorable);
     return kExitOk;
 }
 }  // namespace

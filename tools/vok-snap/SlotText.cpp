@@ -13,21 +13,13 @@ std::string State(const Report& report) {
 }
 
 std::string Problem(const Report& report, int slot) {
-    if (report.state != Layout::Damaged) return {};
-    const std::string key = Key(report.damagedEntry, slot);
-    const Layout::Entry* entry = Layout::GetEntry(report.damagedEntry);
-    switch (report.problem) {
-        case Layout::Missing:
-            return "missing " + key;
-        case Layout::WrongKind:
-            return key + " is " + Layout::KindName(report.heldKind) + ", not " +
-                   Layout::KindName(entry->kind);
-        case Layout::FilterTypeOutOfRange:
-            return key + " is " + std::to_string(report.values.filterType) + ", outside 0..2";
-        case Layout::NoProblem:
-            break;
-    }
-    return key + " is " + Layout::ProblemName(report.problem);
+    return Layout::DescribeProblem(report, slot).CastToCharPtr();
+}
+
+std::string StateAndProblem(const Report& report, int slot) {
+    if (report.state == Layout::Damaged) return State(report) + ", " + Problem(report, slot);
+    if (report.state == Layout::Unrestorable) return State(report) + ": " + Problem(report, slot);
+    return State(report);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "TourScenario.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 
 namespace {
 struct TourOptions {
@@ -127,9 +128,7 @@ std::string Picture(const HeadPose& capturedHead, const ViewpointState& captured
         if (!r.loaded || r.status < 0) continue;
         SvgScene after;
         after.title = "after " + FilterName(r.filter);
-        after.caption = r.filter == 0   ? "screen back; the eye before it as the head is now"
-                        : r.filter == 1 ? "eye at the captured head, the captured screen's axes"
-                                        : "eye at the captured head; the screen turned with it";
+        after.caption = tour::FilterCaption(r.filter);
         figures::AddSnap(after, snap, tour::kScreenSize, true);
         figures::AddViewpoint(after, r.after, tour::kScreenSize);
         picture.AddScene(after);
@@ -152,14 +151,18 @@ std::string TourDirectory(const CommonOptions& common) {
     }
 }
 
-// Three slots that hold nothing: a directory the user names may hold snaps of its own, or
-// damaged ones that someone may still mend.
+// One slot that holds nothing for each filter type: a directory the user names may hold snaps of
+// its own, or damaged ones that someone may still mend. Each is one a save can write.
 std::vector<int> FreeSlots(Session& session) {
+    const std::size_t needed = std::size_t(VOKImmersiveRestoreFilterFactory::TypeCount());
     std::vector<int> slots;
-    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount && slots.size() < 3; ++slot)
-        if (slottext::IsFree(session.Inspect(slot))) slots.push_back(slot);
-    if (slots.size() < 3)
-        throw BadInput("the tour needs three free slots in " + session.Location().FileText() +
+    for (int slot = 1; slot <= VOKImmersiveSnapLayout::kSlotCount && slots.size() < needed; ++slot)
+        if (slottext::IsFree(session.Inspect(slot)) &&
+            VOKImmersiveSnapLayout::UnwritableEntry(session.Repository(), slot) < 0)
+            slots.push_back(slot);
+    if (slots.size() < needed)
+        throw BadInput("the tour needs " + std::to_string(needed) + " free slots in " +
+                       session.Location().FileText() +
                        "; remove some or give another --settings-dir");
     return slots;
 }
@@ -204,10 +207,19 @@ void PrintCapture(const Capture& c) {
               << (c.odtSame ? "the two snaps are identical." : "THE TWO SNAPS DIFFER.") << '\n';
 }
 
-// Step 3: the snap saved once under each filter.
+// "screen-in-model, viewpoint and point-of-interest": every filter type the factory knows.
+std::string AllFilterNames() {
+    const int count = VOKImmersiveRestoreFilterFactory::TypeCount();
+    std::string names;
+    for (int type = 0; type < count; ++type)
+        names += (type == 0 ? "" : type + 1 == count ? " and " : ", ") + FilterName(type);
+    return names;
+}
+
+// Step 3: the snap saved once under each filter, one slot each.
 void SaveUnderEachFilter(VOKImmersiveSnapManager& manager, VOKImmersiveSnap& snap,
                          const std::vector<int>& slots) {
-    for (int type = 0; type < 3; ++type) {
+    for (int type = 0; type < int(slots.size()); ++type) {
         FilterHandle filter = NewFilter(static_cast<VOKImmersiveRestoreFilterType>(type));
         VOKString name(("tour " + FilterName(type)).c_str());
         VOKString comment(
@@ -217,8 +229,8 @@ void SaveUnderEachFilter(VOKImmersiveSnapManager& manager, VOKImmersiveSnap& sna
         if (status < 0)
             throw LibraryFailure("saving slot " + std::to_string(slots[type]) + " failed", status);
     }
-    std::cout << "3. Saved it to slots " << SlotList(slots) << ", with the " << FilterName(0)
-              << ", " << FilterName(1) << " and\n   " << FilterName(2) << " filters.\n";
+    std::cout << "3. Saved it to slots " << SlotList(slots) << ", with the\n   " << AllFilterNames()
+              << " filters.\n";
     std::cout.flush();  // before the child's output, if it has any
 }
 
@@ -301,7 +313,12 @@ int RunTour(const CommonOptions& common, const TourOptions& options) {
     Session session(directory);
     const std::string svg = PicturePath(session, options);
     session.Location().RefuseAsOutput(svg);
-    files::RefuseAsOutput(svg);  // before any snap is saved
+    // Before any snap is saved. The default picture goes into the settings folder, which the first
+    // save creates when it is not there yet.
+    std::error_code error;
+    if (!options.svgFile.empty() ||
+        std::filesystem::is_directory(session.Location().Directory(), error))
+        files::RefuseAsOutput(svg);
     const std::vector<int> slots = FreeSlots(session);
     std::cout << "vok-snap tour: an immersive snap from capture to restore\n\n"
               << "Settings in " << text::Path(session.Location().DirectoryText())

@@ -5,6 +5,7 @@
 #include "FileAccess.h"
 #include "Platform.h"
 #include "TomlText.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 
 namespace tour {
 
@@ -43,16 +44,30 @@ ViewerSettings PresentState() {
 
 std::string FilterStory(int type) {
     switch (type) {
-        case 0:
+        case ScreenInModelFilter:
             return "the screen is back where it was, the eye before it as the head stands now";
-        case 1:
+        case ViewpointFilter:
             return "the eye is back at the captured head, looking along the captured screen";
-        case 2:
+        case PointOfInterestFilter:
             return "the eye is back at the captured head, the screen placed about it as it "
                    "stands\n  about the head now";
-        default:
-            return "";
     }
+    // A type the tour tells no story of: the factory's own words.
+    const char* description = VOKImmersiveRestoreFilterFactory::Description(type);
+    return description ? description : "";
+}
+
+std::string FilterCaption(int type) {
+    switch (type) {
+        case ScreenInModelFilter:
+            return "screen back; the eye before it as the head is now";
+        case ViewpointFilter:
+            return "eye at the captured head, the captured screen's axes";
+        case PointOfInterestFilter:
+            return "eye at the captured head; the screen turned with it";
+    }
+    const char* description = VOKImmersiveRestoreFilterFactory::Description(type);
+    return description ? description : "";
 }
 
 namespace {

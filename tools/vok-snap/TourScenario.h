@@ -19,8 +19,11 @@ extern const VOKMathVectorf kScreenSize;
 ViewerSettings CaptureState();
 // The viewer just before the restores, in the second process.
 ViewerSettings PresentState();
-// What a filter does, in a few words, for the summary.
+// What a filter does, in a few words, for the summary; for a type the tour has no words of its
+// own for, the filter factory's description.
 std::string FilterStory(int type);
+// What the picture shows after a restore under that filter, as its caption; likewise.
+std::string FilterCaption(int type);
 
 // One restore made by the second process.
 struct Restore {

@@ -35,6 +35,8 @@ Eigen::Matrix3d NearestRotation(const Eigen::Matrix3d& m) {
 CameraViewer::Placement CameraViewer::Placement::For(const Room& room) {
     Placement placement;
     placement.head.position = room.StartHead();
+    placement.screenCentreInModel.z() =
+        placement.scale * (room.MainScreen().Centre().y() - room.Floor());
     return placement;
 }
 
@@ -53,11 +55,15 @@ void CameraViewer::Place(const Placement& placement) {
 
 void CameraViewer::SetHead(const HeadPose& head) {
     _head = head;
+    Publish();
+}
+
+Vector3d CameraViewer::GivenHead() const {
     const Room::Screen& main = _room.MainScreen();
     const double distance = (_head.position - main.Centre()).dot(main.Normal());
-    if (!(distance >= kNearestHead))
-        _head.position += (kNearestHead - (std::isfinite(distance) ? distance : 0)) * main.Normal();
-    Publish();
+    if (distance >= kNearestHead) return _head.position;
+    return _head.position +
+           (kNearestHead - (std::isfinite(distance) ? distance : 0)) * main.Normal();
 }
 
 void CameraViewer::MoveHead(const Vector3d& delta) {
@@ -101,7 +107,7 @@ bool CameraViewer::FollowViewpoint() {
     const Vector3d eye = In(viewpoint.GetEyePosition());
     const double focus = viewpoint.GetFocusDistance();
     const Room::Screen& main = _room.MainScreen();
-    const double distance = (_head.position - main.Centre()).dot(main.Normal());
+    const double distance = (GivenHead() - main.Centre()).dot(main.Normal());
     const double along = projection.dot(view);
     const double scale = focus / distance;
     if (!(along > 1e-3) || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(focus / along))
@@ -158,11 +164,12 @@ std::vector<ScreenView> CameraViewer::Views(bool stereo, const osg::BoundingSphe
 
 void CameraViewer::Publish() {
     const Room::Screen& main = _room.MainScreen();
-    const Vector3d eye = _pose.Point(_head.position);
+    const Vector3d given = GivenHead();
+    const Vector3d eye = _pose.Point(given);
     const Vector3d centre = _pose.Point(main.Centre());
     const Vector3d view = -_pose.Direction(main.Normal());
     const Vector3d up = _pose.Direction(main.Up());
-    const double focus = _pose.scale * (_head.position - main.Centre()).dot(main.Normal());
+    const double focus = _pose.scale * (given - main.Centre()).dot(main.Normal());
     const VOKMathVectorf e = Out(eye);
     _viewpoint.SetEyeAndDirections(VOKMathPointf(e.x, e.y, e.z), VOKMathDirectionf(Out(view)),
                                    VOKMathDirectionf(Out(up)));

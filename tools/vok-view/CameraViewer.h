@@ -11,7 +11,9 @@
 //   focus      the head's distance from the main screen's plane, in model units
 //   projection from the eye towards the main screen's centre
 // The tracked head matrix has the head's own axes (its orientation in the room, turned into
-// the model) and its position in the model; the scale is model units per real unit.
+// the model) and its position in the model; the scale is model units per real unit. What the
+// library is given (eye, focus, head matrix) keeps the head at least kNearestHead in front of
+// the main screen; the eyes that draw the screens are where the head really is.
 // Head updates never read the viewpoint back: the room stays where navigation or the last
 // restore put it.
 //
@@ -31,12 +33,13 @@
 class CameraViewer : public VOK3DViewer {
 public:
     struct Placement {
-        HeadPose head;                                   // room coordinates
-        Eigen::Vector3d screenCentreInModel{0, 0, 1.2};  // the main screen's centre, model units
+        HeadPose head;                                 // room coordinates
+        Eigen::Vector3d screenCentreInModel{0, 0, 0};  // the main screen's centre, model units
         double heading = 0;  // 0: the main screen faces -y (the view is +y); positive turns left
         double scale = 1;    // model units per real unit, positive
 
-        // The head where the room starts it, facing the main screen.
+        // The head where the room starts it, facing the main screen; the main screen's centre
+        // above the model's origin, the room's floor on the model's ground (z = 0).
         static Placement For(const Room& room);
     };
 
@@ -50,7 +53,7 @@ public:
     // Puts room, head and scale where placement says.
     void Place(const Placement& placement);
 
-    // The head, as a tracker reports it; kept at least kNearestHead in front of the main screen.
+    // The head, as a tracker reports it (kept as it is; see kNearestHead for the library's part).
     void SetHead(const HeadPose& head);
     void MoveHead(const Eigen::Vector3d& delta);  // real units, room axes
     void TurnHead(double yaw, double pitch);      // radians, see HeadPose::Turn
@@ -83,6 +86,9 @@ public:
     unsigned long Revision() const { return _revision; }
 
 private:
+    // The head's position as the library is given it: moved out to kNearestHead in front of the
+    // main screen when it is nearer (or behind it, or not finite).
+    Eigen::Vector3d GivenHead() const;
     // The viewpoint and the tracked head from room, pose and head.
     void Publish();
 

@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include <algorithm>
+#include <map>
 #include <osg/Geode>
 #include <osgText/Text>
 #include <stdexcept>
@@ -65,7 +66,139 @@ osg::ref_ptr<osg::Image> TitleStrip(const std::vector<const ContactSheet::Entry*
     renderer.SetScene(titles);
     return renderer.Render();
 }
+
+// A sheet of this size holding only captions, each centred at its point; the same sheet is
+// rendered once (a proof lays out each room the same way many times).
+osg::ref_ptr<osg::Image> Captions(int width, int height,
+                                  const std::vector<std::pair<std::string, osg::Vec3>>& captions) {
+    static std::map<std::string, osg::ref_ptr<osg::Image>> made;
+    std::string key = std::to_string(width) + "x" + std::to_string(height);
+    for (const auto& [text, at] : captions)
+        key += "\n" + text + "@" + std::to_string(at.x()) + "," + std::to_string(at.y());
+    osg::ref_ptr<osg::Image>& sheet = made[key];
+    if (!sheet) {
+        OffscreenRenderer renderer(width, height);
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        for (const auto& [text, at] : captions) {
+            osg::ref_ptr<osgText::Text> label = new osgText::Text;
+            label->setFont(TextFont::Get());
+            label->setText(text, osgText::String::ENCODING_UTF8);
+            label->setCharacterSize(12.0f);
+            label->setAlignment(osgText::Text::CENTER_CENTER);
+            label->setColor(osg::Vec4(0.1f, 0.1f, 0.1f, 1));
+            label->setPosition(at);
+            geode->addDrawable(label);
+        }
+        geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+        renderer.Camera()->setProjectionMatrixAsOrtho2D(0, width, 0, height);
+        renderer.Camera()->setViewMatrix(osg::Matrixd::identity());
+        renderer.SetClearColour(kBackground);
+        renderer.SetScene(geode);
+        sheet = renderer.Render();
+    }
+    return new osg::Image(*sheet, osg::CopyOp::DEEP_COPY_ALL);
+}
+
+std::string PanelName(const Room& room, const ContactSheet::Panel& panel) {
+    const std::string& screen = room.Screens()[panel.screen].name;
+    if (panel.eye == ScreenView::Eye::Mono) return screen;
+    return screen + ", " + ScreenView::EyeName(panel.eye) + " eye";
+}
 }  // namespace
+
+std::vector<std::pair<int, int>> ContactSheet::Unfolding(const Room& room) {
+    const Room::Screen& main = room.MainScreen();
+    std::vector<std::pair<int, int>> places(room.Screens().size());
+    std::vector<bool> placed(places.size(), false);
+    auto taken = [&](std::pair<int, int> place) {
+        for (size_t i = 0; i < places.size(); ++i)
+            if (placed[i] && places[i] == place) return true;
+        return false;
+    };
+    // The main screen first, then the others in the room's order.
+    std::vector<size_t> order = {room.MainIndex()};
+    for (size_t i = 0; i < places.size(); ++i)
+        if (i != room.MainIndex()) order.push_back(i);
+    for (size_t i : order) {
+        const Room::Screen& screen = room.Screens()[i];
+        const Eigen::Vector3d n = screen.Normal();
+        const double right = n.dot(main.Right()), up = n.dot(main.Up()),
+                     facing = n.dot(main.Normal());
+        std::pair<int, int> place{0, 0};
+        if (i == room.MainIndex())
+            place = {0, 0};
+        else if (right > 0.7)  // faces right: the left wall
+            place = {-1, 0};
+        else if (right < -0.7)
+            place = {1, 0};
+        else if (up > 0.7)  // faces up: the floor
+            place = {0, 1};
+        else if (up < -0.7)
+            place = {0, -1};
+        else if (facing < -0.7)  // faces the main screen: the back wall
+            place = {2, 0};
+        else  // beside the main screen, on its side of the room
+            place = {(screen.Centre() - main.Centre()).dot(main.Right()) < 0 ? -1 : 1, 0};
+        while (taken(place)) ++place.first;
+        places[i] = place;
+        placed[i] = true;
+    }
+    return places;
+}
+
+osg::ref_ptr<osg::Image> ContactSheet::Unfold(const Room& room, const std::vector<Panel>& panels,
+                                              int gap) {
+    if (panels.empty()) throw std::runtime_error("a room's sheet needs at least one picture");
+    int cellWidth = 1, cellHeight = 1;
+    for (const Panel& panel : panels) {
+        if (!panel.picture || panel.screen >= room.Screens().size() ||
+            panel.picture->getPixelFormat() != GL_RGB ||
+            panel.picture->getDataType() != GL_UNSIGNED_BYTE)
+            throw std::runtime_error("a room's panels must be RGB pictures of its screens");
+        cellWidth = std::max(cellWidth, panel.picture->s());
+        cellHeight = std::max(cellHeight, panel.picture->t());
+    }
+    const std::vector<std::pair<int, int>> places = Unfolding(room);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const auto& [column, row] : places) {
+        left = std::min(left, column);
+        right = std::max(right, column);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+    }
+    const int columns = right - left + 1, rows = bottom - top + 1;
+    const int cellTall = kCaptionHeight + cellHeight;
+    const int blockWidth = columns * cellWidth + (columns - 1) * gap;
+    // One block per eye, the left eye's (or the mono one) first, a wider gap between them.
+    const bool stereo = std::any_of(panels.begin(), panels.end(), [](const Panel& panel) {
+        return panel.eye != ScreenView::Eye::Mono;
+    });
+    const int blocks = stereo ? 2 : 1, blockGap = 4 * gap;
+    const int width = blocks * blockWidth + (blocks - 1) * blockGap;
+    const int height = rows * cellTall + (rows - 1) * gap;
+    // Where each panel's cell starts (its lower left), and its caption.
+    std::vector<std::pair<int, int>> cells;
+    std::vector<std::pair<std::string, osg::Vec3>> captions;
+    for (const Panel& panel : panels) {
+        const int block = panel.eye == ScreenView::Eye::Right ? 1 : 0;
+        const auto [column, row] = places[panel.screen];
+        const int x = block * (blockWidth + blockGap) + (column - left) * (cellWidth + gap);
+        // Image rows run bottom first: the top row of the unfolding is the highest.
+        const int y = (bottom - row) * (cellTall + gap);
+        cells.push_back({x, y});
+        captions.push_back(
+            {PanelName(room, panel),
+             osg::Vec3(x + cellWidth / 2.0f, y + cellHeight + kCaptionHeight / 2.0f, 0)});
+    }
+    osg::ref_ptr<osg::Image> sheet = Captions(width, height, captions);
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const osg::Image& picture = *panels[i].picture;
+        sheet->copySubImage(cells[i].first + (cellWidth - picture.s()) / 2,
+                            cells[i].second + (cellHeight - picture.t()) / 2, 0,
+                            const_cast<osg::Image*>(&picture));
+    }
+    return sheet;
+}
 
 osg::ref_ptr<osg::Image> ContactSheet::Compose(const std::vector<Entry>& entries, int columns) {
     CheckPictures(entries);

@@ -303,9 +303,10 @@ std::vector<ProofShot> ProofRun::Shoot(const CameraViewer& viewer, const RoomMod
 }
 
 osg::ref_ptr<osg::Image> ProofRun::Mosaic(const std::vector<ProofShot>& shots, const Room& room) {
-    std::vector<osg::ref_ptr<osg::Image>> pictures;
-    for (const ProofShot& shot : shots) pictures.push_back(shot.picture);
-    return ContactSheet::Tile(pictures, int(room.Screens().size()), 3);
+    std::vector<ContactSheet::Panel> panels;
+    for (const ProofShot& shot : shots)
+        panels.push_back({shot.view.screen, shot.view.eye, shot.picture});
+    return ContactSheet::Unfold(room, panels, 3);
 }
 
 void ProofRun::Write(const std::string& file, const osg::Image& picture) {

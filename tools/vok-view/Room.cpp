@@ -1,5 +1,7 @@
 #include "Room.h"
 
+#include <arpa/inet.h>
+
 #include <toml++/toml.h>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +31,81 @@ bool ReadPoint(const toml::node* node, Vector3d& point) {
         point[Eigen::Index(i)] = *value;
     }
     return true;
+}
+
+bool IsAddress(const std::string& text) {
+    in_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
+bool IsLoopback(const std::string& text) {
+    in_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// "x", "-y", ...: the room's unit axis; false for anything else.
+bool ReadAxis(const toml::node& node, Vector3d& axis) {
+    const std::optional<std::string> name = node.value<std::string>();
+    if (!name || name->empty() || name->size() > 2) return false;
+    const bool negative = (*name)[0] == '-';
+    if (negative != (name->size() == 2)) return false;
+    const char letter = name->back();
+    if (letter < 'x' || letter > 'z') return false;
+    axis = Vector3d::Zero();
+    axis[letter - 'x'] = negative ? -1 : 1;
+    return true;
+}
+
+// The [tracker] table over the defaults in tracker; throws std::invalid_argument.
+void ReadTracker(const toml::table& table, const std::string& source, Room::Tracker& tracker) {
+    const std::string where = "room " + source + ": tracker ";
+    if (const toml::node* origin = table.get("origin");
+        origin && !ReadPoint(origin, tracker.origin))
+        throw std::invalid_argument(where + "origin takes three numbers");
+    if (const toml::node* units = table.get("units")) {
+        const std::optional<double> value = units->value<double>();
+        if (!value || !(*value >= 1e-6) || !(*value <= 1000))
+            throw std::invalid_argument(where + "units takes metres per unit, 1e-6 to 1000");
+        tracker.units = *value;
+    }
+    if (const toml::node* axes = table.get("axes")) {
+        const toml::array* array = axes->as_array();
+        Eigen::Matrix3d matrix;
+        bool good = array && array->size() == 3;
+        for (size_t i = 0; good && i < 3; ++i) {
+            Vector3d axis;
+            good = ReadAxis((*array)[i], axis);
+            if (good) matrix.col(Eigen::Index(i)) = axis;
+        }
+        if (!good || std::abs(std::abs(matrix.determinant()) - 1) > 1e-9)
+            throw std::invalid_argument(where +
+                                        "axes takes three different room axes, such as "
+                                        "[\"x\", \"-z\", \"y\"]");
+        tracker.axes = matrix;
+    }
+    if (const toml::node* listen = table.get("listen")) {
+        const std::optional<std::string> address = listen->value<std::string>();
+        if (!address || !IsAddress(*address))
+            throw std::invalid_argument(where + "listen takes an IPv4 address such as 127.0.0.1");
+        tracker.listen = *address;
+    }
+    if (const toml::node* senders = table.get("senders")) {
+        const toml::array* array = senders->as_array();
+        tracker.senders.clear();
+        for (size_t i = 0; array && i < array->size(); ++i) {
+            const std::optional<std::string> address = (*array)[i].value<std::string>();
+            if (!address || !IsAddress(*address)) {
+                array = nullptr;
+                break;
+            }
+            tracker.senders.push_back(*address);
+        }
+        if (!array || tracker.senders.empty())
+            throw std::invalid_argument(where + "senders takes a list of IPv4 addresses");
+    } else if (!IsLoopback(tracker.listen)) {
+        throw std::invalid_argument(where + "listening on " + tracker.listen +
+                                    " needs senders, the addresses it accepts poses from");
+    }
 }
 }  // namespace
 
@@ -62,6 +139,7 @@ Room Room::BuiltIn(const std::string& name) {
     } else {
         throw std::invalid_argument("no built-in room \"" + name + "\" (desk, wall, cave)");
     }
+    room._tracker.origin = room._head;
     room.Check(name);
     return room;
 }
@@ -84,6 +162,18 @@ Room Room::FromText(const std::string& text, const std::string& source) {
     room._name = table["name"].value_or(std::string("room"));
     if (const toml::node* head = table.get("head"); head && !ReadPoint(head, room._head))
         throw std::invalid_argument("room " + source + ": head takes three numbers");
+    if (const toml::node* floor = table.get("floor")) {
+        const std::optional<double> value = floor->value<double>();
+        if (!value || !std::isfinite(*value) || std::abs(*value) > 1000)
+            throw std::invalid_argument("room " + source + ": floor takes a number");
+        room._floor = *value;
+    }
+    room._tracker.origin = room._head;
+    if (const toml::node* tracker = table.get("tracker")) {
+        if (!tracker->as_table())
+            throw std::invalid_argument("room " + source + ": tracker is not a table");
+        ReadTracker(*tracker->as_table(), source, room._tracker);
+    }
     const toml::array* screens = table["screen"].as_array();
     if (!screens || screens->empty())
         throw std::invalid_argument("room " + source + ": no [[screen]]");
@@ -133,4 +223,15 @@ void Room::Check(const std::string& source) {
     if (!((_head - MainScreen().Centre()).dot(MainScreen().Normal()) > 0))
         throw std::invalid_argument("room " + source +
                                     ": the head must start in front of the main screen");
+    _box = Eigen::AlignedBox3d(_head);
+    for (const Screen& screen : _screens)
+        for (const Vector3d& corner :
+             {screen.lowerLeft, screen.lowerRight, screen.upperLeft,
+              Vector3d(screen.lowerRight + screen.upperLeft - screen.lowerLeft)})
+            _box.extend(corner);
+}
+
+bool Room::InReach(const Vector3d& point) const {
+    const Vector3d margin = Vector3d::Constant(kReach);
+    return Eigen::AlignedBox3d(_box.min() - margin, _box.max() + margin).contains(point);
 }

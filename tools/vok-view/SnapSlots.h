@@ -21,7 +21,7 @@ public:
     explicit SnapSlots(const std::string& directory);
 
     static int SlotCount();
-    // "screen-in-model", "viewpoint", "point-of-interest"; "type N" for any other value.
+    // The filter factory's name of type; "type N" for a type it does not know.
     static std::string FilterName(int type);
 
     // Captures viewer's present view and stores it at slot with the filter's type, name and

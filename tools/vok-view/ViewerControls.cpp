@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "SnapBrowser.h"
+#include "VOKImmersiveRestoreFilterFactory.h"
 
 namespace {
 using Key = osgGA::GUIEventAdapter::KeySymbol;
@@ -96,6 +97,10 @@ bool ViewerControls::handle(const osgGA::GUIEventAdapter& event, osgGA::GUIActio
 }
 
 bool ViewerControls::HandleKey(int key) {
+    if (key == Key::KEY_Escape) {
+        _quitting = true;
+        return true;
+    }
     if (HandleSnapKey(key)) return true;
     _pendingReplace = 0;
     if (HandleHeadKey(key)) {
@@ -226,7 +231,8 @@ bool ViewerControls::HandleSnapKey(int key) {
             return true;
         case 'f':
             _pendingReplace = 0;
-            _filter = static_cast<VOKImmersiveRestoreFilterType>((_filter + 1) % 3);
+            _filter = static_cast<VOKImmersiveRestoreFilterType>(
+                (_filter + 1) % VOKImmersiveRestoreFilterFactory::TypeCount());
             Report("");
             return true;
         default:
@@ -303,8 +309,8 @@ void ViewerControls::Capture() {
     Report("captured; saving");
 }
 
-void ViewerControls::RunIdleWork() {
-    if (!_pendingSave) return;
+bool ViewerControls::RunIdleWork() {
+    if (!_pendingSave) return true;
     const int slot = _pendingSave;
     _pendingSave = 0;
     const HRESULT status = _slots.Store(slot, _captured, _capturedFilter,
@@ -312,6 +318,7 @@ void ViewerControls::RunIdleWork() {
     if (status == S_OK) ++_markersRevision;
     Report(status == S_OK ? "captured and saved to slot " + std::to_string(slot)
                           : _slots.Problem());
+    return status == S_OK;
 }
 
 void ViewerControls::Restore() {
@@ -445,7 +452,7 @@ void ViewerControls::Report(const std::string& message) {
     std::snprintf(scale, sizeof scale, "scale %.3g", _viewer.Scale());
     _status = "slot " + std::to_string(_slot) + ": " +
               (held ? "\"" + Printable(name) + "\"" : std::string("(empty)")) +
-              "  |  filter: " + SnapSlots::FilterName(_filter) +
+              "  |  filter: " + VOKImmersiveRestoreFilterFactory::Name(_filter) +
               (_mode == FlightPlayer::Mode::Fly ? " (fly)" : " (jump)") + "  |  " + scale;
     if (!_progress.empty()) _status += "  |  " + _progress;
     if (!message.empty()) _status += "  |  " + Printable(message);

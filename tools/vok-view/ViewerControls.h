@@ -20,10 +20,11 @@
 //   M            show/hide every stored snap in the scene (its screen and head, named)
 //   F            choose the next restore filter
 //   Home         back to the start
+//   Esc          quit (Quitting(); the keys before it in the same batch of events count)
 //
 // After each event the status line says the slot, the name of the snap in it, the filter, and
-// what happened last. C captures at once but stores the snap (a durable write) only when the
-// window is idle (RunIdleWork); R writes nothing. A restore flies by default (FlightPlayer): the
+// what happened last. C captures at once but stores the snap (a durable write) between frames
+// (RunIdleWork); R writes nothing. A restore flies by default (FlightPlayer): the
 // window calls Tick on every turn of its loop, which moves a running flight on and leads the
 // tour; a restore during a flight starts from where the view is; navigation and Home end a
 // flight and a tour (the head keys do not: the head is tracked during a flight).
@@ -57,9 +58,14 @@ public:
     // Called with the status line whenever it changes (and once now).
     void OnStatus(std::function<void(const std::string&)> listener);
     const std::string& StatusLine() const { return _status; }
-    // Whether a captured snap waits to be stored; RunIdleWork stores it.
+    // Whether a captured snap waits to be stored; RunIdleWork stores it (the window does, between
+    // frames, as FrameLoop decides).
     bool HasIdleWork() const { return _pendingSave != 0; }
-    void RunIdleWork();
+    // - true: the waiting snap was stored, or none waited.
+    // - false: the store failed; the status line and the slots' Problem() say why.
+    bool RunIdleWork();
+    // Whether Esc was pressed: the window then closes, after storing what waits.
+    bool Quitting() const { return _quitting; }
     int Slot() const { return _slot; }
     VOKImmersiveRestoreFilterType Filter() const { return _filter; }
 
@@ -115,6 +121,7 @@ private:
     FlightPlayer _player;
     FlightPlayer::Mode _mode = FlightPlayer::Mode::Fly;
     SnapTour _tour;
+    bool _quitting = false;
     bool _markersShown = false;
     unsigned _markersRevision = 0;
     std::function<double()> _clock;

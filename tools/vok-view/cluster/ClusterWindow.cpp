@@ -16,6 +16,7 @@
 #include "ClusterCameras.h"
 #include "ClusterMarkers.h"
 #include "DemoScene.h"
+#include "FrameLoop.h"
 #include "ScreenRanks.h"
 #include "SnapMarkers.h"
 #include "SnapSlots.h"
@@ -73,8 +74,8 @@ RankWindow::RankWindow(ClusterSync& sync, const ViewerWindow::Options& options,
                        const std::vector<size_t>& screens, osg::ref_ptr<osg::Node> scene) {
     _window.setThreadingModel(osgViewer::Viewer::SingleThreaded);
     _window.setLightingMode(osg::View::NO_LIGHT);  // the scene brings its own light
-    // Only the head node's window ends the run.
-    _window.setKeyEventSetsDone(sync.Head() ? osgGA::GUIEventAdapter::KEY_Escape : 0);
+    // Only the head node's window ends the run: its close, or Esc through its controls.
+    _window.setKeyEventSetsDone(0);
     _window.setQuitEventSetsDone(sync.Head());
     _cameras =
         std::make_unique<ClusterCameras>(_window, nullptr, options.room, screens, options.stereo);
@@ -164,7 +165,8 @@ public:
           _slots(options.settingsDirectory),
           _start(CameraViewer::Placement::For(options.room)),
           _viewer(options.room, _start),
-          _scene(DemoScene::Build()) {
+          _scene(DemoScene::Build()),
+          _loop(options.trackerPort != 0) {
         std::error_code error;
         const auto directory = std::filesystem::u8path(options.settingsDirectory);
         if (!options.settingsDirectory.empty() && std::filesystem::exists(directory, error) &&
@@ -173,7 +175,7 @@ public:
                                         " is not a directory");
         if (!_slots.Available()) throw std::invalid_argument(_slots.Problem());
         if (options.trackerPort)
-            _tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room.StartHead());
+            _tracker = std::make_unique<UdpTracker>(options.trackerPort, options.room);
         _window = std::make_unique<RankWindow>(sync, options, screens, _scene);
         _controls = new ViewerControls(_viewer, _slots, _start);
         _controls->OnStatus([this](const std::string& line) {
@@ -189,7 +191,9 @@ public:
 private:
     // The tracker, the flight and the tour; true when something to draw changed.
     bool Poll();
-    ClusterFrame Frame(bool draw);
+    ClusterFrame Frame(FrameLoop::Step step);
+    // What this turn sees: the keys handled, the tracker, the flight; whether to draw.
+    FrameLoop::Turn Look(Clock::time_point lastDrawn);
 
     ClusterSync& _sync;
     ViewerWindow::Options _options;
@@ -201,32 +205,34 @@ private:
     std::unique_ptr<RankWindow> _window;
     osg::ref_ptr<ViewerControls> _controls;
     std::string _status, _note;
+    FrameLoop _loop;
     bool _changed = true;
-    bool _trackerSilent = false;
+    unsigned long _drawn = ~0ul;
     std::uint64_t _number = 0;
     unsigned _markersSent = ~0u;
 };
 
 bool HeadLoop::Poll() {
-    HeadPose head;
-    if (_tracker && _tracker->Poll(head)) _viewer.SetHead(head);
+    HeadPose pose;
+    if (_tracker && _tracker->Poll(pose) && _loop.TakesPose(pose, _viewer.Head())) {
+        _viewer.SetHead(pose);
+        _loop.PoseTaken(pose, _viewer.Head());
+    }
     bool changed = _controls->Tick();
-    if (_tracker && (_tracker->Silent() != _trackerSilent || _note.empty())) {
-        _trackerSilent = _tracker->Silent();
-        _note = _trackerSilent ? "tracker silent: the last pose is held"
-                               : "tracker on UDP port " + std::to_string(_tracker->Port());
+    if (_tracker && _tracker->Note() != _note) {
+        _note = _tracker->Note();
         _window->Overlay().SetNote(_note);
         changed = true;
     }
     return changed;
 }
 
-ClusterFrame HeadLoop::Frame(bool draw) {
+ClusterFrame HeadLoop::Frame(FrameLoop::Step step) {
     ClusterFrame frame;
     frame.number = ++_number;
-    frame.kind = _window->Window().done() ? ClusterFrame::Kind::Quit
-                 : draw                   ? ClusterFrame::Kind::Draw
-                                          : ClusterFrame::Kind::Idle;
+    frame.kind = step == FrameLoop::Step::End    ? ClusterFrame::Kind::Quit
+                 : step == FrameLoop::Step::Draw ? ClusterFrame::Kind::Draw
+                                                 : ClusterFrame::Kind::Idle;
     frame.Hold(_viewer);
     frame.flying = _controls->Flying();
     frame.flightT = _controls->Player().Progress();
@@ -236,18 +242,27 @@ ClusterFrame HeadLoop::Frame(bool draw) {
     return frame;
 }
 
+FrameLoop::Turn HeadLoop::Look(Clock::time_point lastDrawn) {
+    FrameLoop::Turn turn;
+    const bool events = _window->HandleEvents();  // the keys move the viewer
+    turn.closing = _window->Window().done() || _controls->Quitting();
+    turn.writeWaiting = _controls->HasIdleWork();
+    if (turn.closing) return turn;
+    if (Poll()) _changed = true;
+    const bool heartbeat =
+        Clock::now() - lastDrawn > std::chrono::duration<double>(ClusterWindow::kHeartbeat);
+    turn.changed = events || heartbeat || _changed || _viewer.Revision() != _drawn;
+    return turn;
+}
+
 void HeadLoop::Run() {
     const bool stereo = _options.stereo != Stereo::Mono;
     const osg::BoundingSphere bound = _scene->getBound();
-    unsigned long drawn = ~0ul;
-    Clock::time_point last = Clock::now();
+    Clock::time_point lastDrawn = Clock::now();
     for (;;) {
-        if (Poll()) _changed = true;
-        const bool heartbeat =
-            Clock::now() - last > std::chrono::duration<double>(ClusterWindow::kHeartbeat);
-        const bool events = _window->HandleEvents();  // the keys move the viewer
-        const bool draw = events || heartbeat || _changed || _viewer.Revision() != drawn;
-        ClusterFrame frame = Frame(draw);
+        const FrameLoop::Turn turn = Look(lastDrawn);
+        const FrameLoop::Step step = _loop.Next(turn);
+        ClusterFrame frame = Frame(step);
         _sync.Broadcast(frame);
         if (frame.markersRevision != _markersSent) {
             _markersSent = frame.markersRevision;
@@ -256,22 +271,26 @@ void HeadLoop::Run() {
             _sync.Broadcast(bytes);
             _window->SetMarkers(markers);
         }
-        if (frame.kind == ClusterFrame::Kind::Quit) break;
-        if (draw) {
-            _window->Draw(_viewer.Views(stereo, bound));
-            drawn = _viewer.Revision();
-            _changed = false;
-            last = Clock::now();
-        } else if (_controls->HasIdleWork()) {
-            _controls->RunIdleWork();  // the durable write, between frames
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(_tracker ? 4 : 10));
+        switch (step) {
+            case FrameLoop::Step::Draw:
+                _window->Draw(_viewer.Views(stereo, bound));
+                _drawn = _viewer.Revision();
+                _changed = false;
+                lastDrawn = Clock::now();
+                break;
+            case FrameLoop::Step::Write:  // the durable write, between frames
+                if (!_controls->RunIdleWork() && turn.closing)
+                    throw std::runtime_error("the capture was not saved: " + _slots.Problem());
+                break;
+            case FrameLoop::Step::Sleep:
+                std::this_thread::sleep_for(std::chrono::duration<double>(_loop.SleepSeconds()));
+                break;
+            case FrameLoop::Step::End:
+                return;
         }
     }
-    if (_controls->HasIdleWork()) _controls->RunIdleWork();  // a capture still waiting
 }
 
-// A render node: draws what each record says; reads no key and writes no file.
 class RenderLoop {
 public:
     RenderLoop(ClusterSync& sync, const ViewerWindow::Options& options,

@@ -1,0 +1,23 @@
+#include "FrameLoop.h"
+
+namespace {
+bool Same(const HeadPose& a, const HeadPose& b) {
+    return a.position == b.position && a.orientation == b.orientation;
+}
+}  // namespace
+
+FrameLoop::Step FrameLoop::Next(const Turn& turn) {
+    if (turn.writeWaiting) return Step::Write;
+    if (turn.closing) return Step::End;
+    return turn.changed ? Step::Draw : Step::Sleep;
+}
+
+bool FrameLoop::TakesPose(const HeadPose& pose, const HeadPose& head) const {
+    return !_posed || !Same(pose, _pose) || !Same(head, _head);
+}
+
+void FrameLoop::PoseTaken(const HeadPose& pose, const HeadPose& head) {
+    _posed = true;
+    _pose = pose;
+    _head = head;
+}
