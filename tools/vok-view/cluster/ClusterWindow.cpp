@@ -33,9 +33,11 @@ struct SwapAtBarrier : osg::GraphicsContext::SwapCallback {
     explicit SwapAtBarrier(ClusterSync& sync) : sync(sync) {}
     void swapBuffersImplementation(osg::GraphicsContext* context) override {
         sync.Barrier();
+        ++met;
         context->swapBuffersImplementation();
     }
     ClusterSync& sync;
+    unsigned long met = 0;  // barriers met at a swap
 };
 
 // One rank's window: its screens' cameras, the status band, the markers.
@@ -64,14 +66,17 @@ private:
     void Fit(int width, int height);
 
     osgViewer::Viewer _window;
+    ClusterSync& _sync;
     osg::ref_ptr<osg::GraphicsContext> _context;
+    osg::ref_ptr<SwapAtBarrier> _swap;
     std::unique_ptr<ClusterCameras> _cameras;
     std::unique_ptr<StatusOverlay> _overlay;
     osg::ref_ptr<osg::Group> _markers = new osg::Group;
 };
 
 RankWindow::RankWindow(ClusterSync& sync, const ViewerWindow::Options& options,
-                       const std::vector<size_t>& screens, osg::ref_ptr<osg::Node> scene) {
+                       const std::vector<size_t>& screens, osg::ref_ptr<osg::Node> scene)
+    : _sync(sync) {
     _window.setThreadingModel(osgViewer::Viewer::SingleThreaded);
     _window.setLightingMode(osg::View::NO_LIGHT);  // the scene brings its own light
     // Only the head node's window ends the run: its close, or Esc through its controls.
@@ -101,8 +106,9 @@ void RankWindow::Open(ClusterSync& sync, const ViewerWindow::Options& options, i
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
     traits->readDISPLAY();
     traits->setUndefinedScreenDetailsToDefaultScreen();
-    traits->x = 40 + 40 * sync.Rank();
-    traits->y = 40 + 30 * sync.Rank();
+    // Ranks sharing a display start apart: two above each other, the next two further right.
+    traits->x = 20 + 60 * (sync.Rank() / 2);
+    traits->y = 20 + (height + 30) * (sync.Rank() % 2);
     traits->width = width;
     traits->height = height;
     traits->windowDecoration = true;
@@ -115,7 +121,8 @@ void RankWindow::Open(ClusterSync& sync, const ViewerWindow::Options& options, i
         throw std::runtime_error(options.stereo == Stereo::QuadBuffer
                                      ? "no quad-buffer stereo window (try --stereo anaglyph)"
                                      : "cannot open a window (is DISPLAY set?)");
-    _context->setSwapCallback(new SwapAtBarrier(sync));
+    _swap = new SwapAtBarrier(sync);
+    _context->setSwapCallback(_swap.get());
     osg::ref_ptr<Resized> resized = new Resized;
     resized->window = this;
     _context->setResizedCallback(resized.get());
@@ -145,7 +152,10 @@ bool RankWindow::HandleEvents() {
 void RankWindow::Draw(const std::vector<ScreenView>& views) {
     _cameras->Apply(views);
     _window.updateTraversal();
+    const unsigned long met = _swap->met;
     _window.renderingTraversals();  // the swap waits at the barrier
+    // A window closed meanwhile swaps nothing: every rank meets the frame's barrier all the same.
+    if (_swap->met == met) _sync.Barrier();
 }
 
 void RankWindow::SetMarkers(const std::vector<SnapMarkers::Marker>& markers) {

@@ -7,8 +7,9 @@
 // turn of its loop it broadcasts a ClusterFrame (head, room pose, flight, status line; Draw when
 // something changed, and at least every kHeartbeat so that a window uncovered is drawn again)
 // and, when they changed, the stored snaps' markers. On Draw every rank draws its screens and
-// all swap together: each window's swap waits at a barrier. Keys and the mouse in another
-// rank's window are ignored, and so is its close button: the head node's window ends the run.
+// all swap together: each window's swap waits at a barrier (met without a swap once a window is
+// closed). Keys and the mouse in another rank's window are ignored, Esc too; closing it closes it
+// alone: the head node's window ends the run.
 // No rank but the head node writes a file. Once set up, each rank says on standard output
 // which screens it draws: "vok-view-cluster: rank R of K (pid P) draws left, front".
 //   - Run: 0 when the head node's window is closed or Esc is pressed there; 2 on every rank for
@@ -25,7 +26,7 @@
 class ClusterWindow {
 public:
     static constexpr double kHeartbeat = 0.5;  // seconds
-    static constexpr int kHeight = 540;        // a window's first height above its band, pixels
+    static constexpr int kHeight = 400;        // a window's first height above its band, pixels
 
     ClusterWindow(ClusterSync& sync, const ViewerWindow::Options& options)
         : _sync(sync), _options(options) {}
