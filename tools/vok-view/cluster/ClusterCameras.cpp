@@ -2,38 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <osg/ColorMask>
 
-#include "DemoScene.h"
+#include "EyeCamera.h"
 
 using Stereo = ViewerWindow::Stereo;
-
-namespace {
-osg::ref_ptr<osg::Camera> EyeCamera(osg::GraphicsContext* context, Stereo stereo, int eye) {
-    osg::ref_ptr<osg::Camera> camera = new osg::Camera;
-    camera->setGraphicsContext(context);
-    camera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
-    camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
-    const float* sky = DemoScene::kSky;
-    camera->setClearColor(osg::Vec4(sky[0], sky[1], sky[2], sky[3]));
-    GLenum buffer = GL_BACK;
-    if (stereo == Stereo::QuadBuffer) buffer = eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT;
-    camera->setDrawBuffer(buffer);
-    camera->setReadBuffer(buffer);
-    if (stereo == Stereo::Anaglyph) {
-        // Left red, right green and blue; the right eye draws over the left.
-        camera->getOrCreateStateSet()->setAttribute(
-            eye == 0 ? new osg::ColorMask(true, false, false, true)
-                     : new osg::ColorMask(false, true, true, true),
-            osg::StateAttribute::OVERRIDE);
-        if (eye == 1) camera->setClearMask(GL_DEPTH_BUFFER_BIT);
-    }
-    camera->setRenderOrder(osg::Camera::POST_RENDER, eye);
-    // The master culls everything (it only clears the letterbox): keep the slave's own mask.
-    camera->setInheritanceMask(camera->getInheritanceMask() & ~osg::CullSettings::CULL_MASK);
-    return camera;
-}
-}  // namespace
 
 ClusterCameras::ClusterCameras(osgViewer::Viewer& window, osg::GraphicsContext* context,
                                const Room& room, const std::vector<size_t>& screens, Stereo stereo)
@@ -47,7 +19,7 @@ ClusterCameras::ClusterCameras(osgViewer::Viewer& window, osg::GraphicsContext* 
             _left.push_back(_total);
             _width.push_back(s.Width() / s.Height());
             _total += _width.back();
-            osg::ref_ptr<osg::Camera> camera = EyeCamera(context, stereo, eye);
+            osg::ref_ptr<osg::Camera> camera = EyeCamera::For(context, stereo, eye);
             window.addSlave(camera.get(), true);
             _cameras.push_back(camera);
         }
