@@ -24,7 +24,10 @@ VOK_BUILD_PACKAGES=(cmake ninja-build g++ libtomlplusplus-dev libcli11-dev nlohm
 # vok-view: OpenSceneGraph, Eigen for its room geometry, WenQuanYi Zen Hei for text in every
 # script of snap names, and Xvfb with Mesa's software GL for its headless proof.
 VOK_VIEW_PACKAGES=(libopenscenegraph-dev libeigen3-dev fonts-wqy-zenhei xvfb xauth libgl1-mesa-dri)
-VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[@]}")
+# vok-view-cluster: Open MPI (only that program links it; built where it is found).
+VOK_CLUSTER_PACKAGES=(libopenmpi-dev openmpi-bin)
+VOK_TEST_PACKAGES=(libgtest-dev libgmock-dev libxml2-utils "${VOK_VIEW_PACKAGES[@]}"
+                   "${VOK_CLUSTER_PACKAGES[@]}")
 # The random-document test reads saved settings files back with Python's tomllib; the ctypes
 # module's test runs on it too.
 VOK_TEST_PACKAGES+=(python3)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,14 @@ TEST_F(CommandLineTest, BadInputGetsOneLineAndExitTwo) {
         {"a settings path that is a file", "--proof " + out + " --settings-dir " + file,
          "is not a directory"},
         {"the viewer's settings path a file", "--settings-dir " + file, "is not a directory"},
+        {"a tracker with the proof", "--proof " + out + " --tracker udp:4242",
+         "--proof draws a scripted head: it takes no --tracker"},
+        {"the proof of a room that is not there", "--proof " + out + " --room dome",
+         "cannot read room file dome"},
+        {"the proof of a room file that is not a room", "--proof " + out + " --room " + file,
+         "room "},
+        {"the proof in an unknown stereo mode", "--proof " + out + " --stereo wobble",
+         "--stereo takes mono, anaglyph"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -102,4 +111,28 @@ TEST_F(CommandLineTest, VersionAndHelp) {
         EXPECT_NE(help.output.find(names), std::string::npos) << names << "\n" << help.output;
 }
 
+}  // namespace
+
+namespace {
+// A proof refused for its settings leaves no scratch copy behind in the temporary directory.
+TEST_F(CommandLineTest, AProofRefusedForItsSettingsLeavesNoScratchCopy) {
+    const fs::path temporary = dir / "tmp", file = dir / "a-file", unreadable = dir / "unreadable";
+    fs::create_directories(temporary);
+    std::ofstream(file) << "not a directory";
+    fs::create_directories(unreadable / "ImmersiveSnap.toml");  // a directory where the file goes
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    for (const fs::path& settings : {file, unreadable}) {
+        SCOPED_TRACE(settings);
+        const Outcome run =
+            VokView("--proof " + Quoted(dir / "out") + " --settings-dir " + Quoted(settings));
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(fs::is_empty(temporary)) << fs::directory_iterator(temporary)->path();
+    }
+    if (before)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
 }  // namespace

@@ -82,7 +82,9 @@ TEST_F(ProofJson, HasTheStatedForm) {
         restores += restore;
         std::vector<std::string> expected = {"name",    "room",          "filter",
                                              "tracked", "head_in_model", "scale"};
-        if (restore) expected.insert(expected.end(), {"snap", "viewpoint_before"});
+        if (restore)
+            expected.insert(expected.end(),
+                            {"snap", "viewpoint_before", "head_in_model_before", "scale_before"});
         expected.insert(expected.end(), {"viewpoint", "views"});
         EXPECT_EQ(keys, expected) << step.at("name");
         for (const auto& view : step.at("views")) {
@@ -96,6 +98,24 @@ TEST_F(ProofJson, HasTheStatedForm) {
         }
     }
     EXPECT_EQ(restores, 3 * 3 * 2);  // three filters, three rooms, mono and stereo
+}
+
+// What each restore was given is the moved state: its viewpoint, its head and its scale.
+TEST_F(ProofJson, EveryRestoreIsGivenTheMovedState) {
+    std::map<std::string, const Json*> moved;
+    int checked = 0;
+    for (const Json& step : proof.at("steps")) {
+        const std::string name = step.at("name");
+        const std::string mode = name.substr(0, name.find('/'));
+        if (name == mode + "/moved") moved[mode] = &step;
+        if (step.at("filter").is_null()) continue;
+        ASSERT_TRUE(moved.count(mode)) << name;
+        EXPECT_EQ(step.at("viewpoint_before"), moved[mode]->at("viewpoint")) << name;
+        EXPECT_EQ(step.at("head_in_model_before"), moved[mode]->at("head_in_model")) << name;
+        EXPECT_EQ(step.at("scale_before"), moved[mode]->at("scale")) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3 * 3 * 2);
 }
 
 TEST_F(ProofJson, EveryViewIsTheGeneralizedPerspectiveProjectionOfItsEyeAndScreen) {

@@ -18,10 +18,11 @@ TestDisplay::~TestDisplay() {
     if (_display) XCloseDisplay(VOK_DISPLAY);
 }
 
-TestDisplay::Window TestDisplay::WaitForViewer(std::chrono::seconds limit) {
+TestDisplay::Window TestDisplay::WaitForViewer(std::chrono::seconds limit,
+                                               const std::string& title) {
     const Clock::time_point end = Clock::now() + limit;
     while (Clock::now() < end) {
-        const Window window = Find(DefaultRootWindow(VOK_DISPLAY), true);
+        const Window window = Find(DefaultRootWindow(VOK_DISPLAY), true, title);
         if (window && Drawn(window)) return window;
         std::this_thread::sleep_for(20ms);
     }
@@ -81,11 +82,11 @@ bool TestDisplay::Drawn(Window window) {
     return pixel != 0;
 }
 
-TestDisplay::Window TestDisplay::Find(Window window, bool viewable) {
+TestDisplay::Window TestDisplay::Find(Window window, bool viewable, const std::string& title) {
     ::Display* display = VOK_DISPLAY;
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        const bool ours = std::string(name).rfind("vok-view: ", 0) == 0;
+        const bool ours = std::string(name).rfind(title, 0) == 0;
         XFree(name);
         XWindowAttributes attributes{};
         if (ours && (!viewable || (XGetWindowAttributes(display, window, &attributes) &&
@@ -96,7 +97,7 @@ TestDisplay::Window TestDisplay::Find(Window window, bool viewable) {
     unsigned count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = Find(children[i], viewable);
+    for (unsigned i = 0; i < count && !found; ++i) found = Find(children[i], viewable, title);
     if (children) XFree(children);
     return found;
 }

@@ -19,10 +19,10 @@ public:
     // Whether the display could be opened.
     bool Open() const { return _display != nullptr; }
 
-    // Waits up to limit for a window whose name begins with "vok-view: " to show a picture (a
-    // pixel in its middle that is not black: it has drawn a frame, so its loop reads events);
-    // 0 when none came.
-    Window WaitForViewer(std::chrono::seconds limit);
+    // Waits up to limit for a window whose name begins with title to show a picture (a pixel in
+    // its middle that is not black: it has drawn a frame, so its loop reads events); 0 when none
+    // came.
+    Window WaitForViewer(std::chrono::seconds limit, const std::string& title = "vok-view: ");
     // Waits up to limit until no window of vok-view is left; false when one still is.
     bool WaitForNoViewer(std::chrono::seconds limit);
     // Presses and releases each key (named as X names key symbols: "c", "4", "Escape").
@@ -32,7 +32,7 @@ public:
 
 private:
     // A window of vok-view at or under window (a viewable one when viewable); 0 when none.
-    Window Find(Window window, bool viewable);
+    Window Find(Window window, bool viewable, const std::string& title = "vok-view: ");
     // Whether the middle of window is other than black.
     bool Drawn(Window window);
 

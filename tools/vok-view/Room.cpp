@@ -189,6 +189,13 @@ Room Room::FromText(const std::string& text, const std::string& source) {
             throw std::invalid_argument("room " + source + ": screen \"" + screen.name +
                                         "\" needs lower_left, lower_right and upper_left, each "
                                         "three numbers");
+        if (const toml::node* rank = entry->get("rank")) {
+            const std::optional<int64_t> value = rank->value_exact<int64_t>();
+            if (!value || *value < 0 || *value > 4095)
+                throw std::invalid_argument("room " + source + ": screen \"" + screen.name +
+                                            "\" has a rank that is not a number from 0 to 4095");
+            screen.rank = int(*value);
+        }
         room._screens.push_back(screen);
     }
     room.Check(source);

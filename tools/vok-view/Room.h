@@ -23,6 +23,7 @@
 //   lower_left = [-1.5, 0.0, -1.5]
 //   lower_right = [1.5, 0.0, -1.5]
 //   upper_left = [-1.5, 3.0, -1.5]
+//   rank = 1                          # optional: the vok-view-cluster rank that draws it
 //   [tracker]                         # optional: how the tracker stands in the room
 //   origin = [0.0, 1.7, 1.2]          # its zero, room coordinates; default: the start head
 //   units = 0.01                      # metres per unit of its positions; default 0.01 (cm)
@@ -43,6 +44,7 @@ public:
     struct Screen {
         std::string name;
         bool main = false;
+        int rank = -1;  // the cluster rank that draws it (0 to 4095); -1: dealt round
         Eigen::Vector3d lowerLeft, lowerRight, upperLeft;  // pa, pb, pc
 
         double Width() const { return (lowerRight - lowerLeft).norm(); }

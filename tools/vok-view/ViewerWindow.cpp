@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <osg/ColorMask>
 #include <osg/Group>
 #include <osgViewer/Viewer>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 
 #include "CameraViewer.h"
 #include "DemoScene.h"
+#include "EyeCamera.h"
 #include "FrameLoop.h"
 #include "ScreenLayout.h"
 #include "SnapMarkers.h"
@@ -41,26 +41,7 @@ public:
         const int eyes = stereo == Stereo::Mono ? 1 : 2;
         for (int eye = 0; eye < eyes; ++eye)
             for (size_t i = 0; i < screens; ++i) {
-                osg::ref_ptr<osg::Camera> camera = new osg::Camera;
-                camera->setGraphicsContext(context);
-                camera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
-                camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
-                camera->setClearColor(osg::Vec4(DemoScene::kSky[0], DemoScene::kSky[1],
-                                                DemoScene::kSky[2], DemoScene::kSky[3]));
-                GLenum buffer = GL_BACK;
-                if (stereo == Stereo::QuadBuffer) buffer = eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT;
-                camera->setDrawBuffer(buffer);
-                camera->setReadBuffer(buffer);
-                if (stereo == Stereo::Anaglyph) {
-                    // Left red, right green and blue; the right eye draws over the left.
-                    camera->getOrCreateStateSet()->setAttribute(
-                        eye == 0 ? new osg::ColorMask(true, false, false, true)
-                                 : new osg::ColorMask(false, true, true, true),
-                        osg::StateAttribute::OVERRIDE);
-                    if (eye == 1) camera->setClearMask(GL_DEPTH_BUFFER_BIT);
-                }
-                camera->setRenderOrder(osg::Camera::POST_RENDER, eye);
-                KeepOwnCullMask(*camera);
+                osg::ref_ptr<osg::Camera> camera = EyeCamera::For(context, stereo, eye);
                 window.addSlave(camera.get(), true);
                 _cameras.push_back(camera);
             }
