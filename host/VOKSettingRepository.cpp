@@ -570,6 +570,14 @@ long VOKSettingRepository::SaveRepository(const char*) {
     return 0;
 }
 
+long VOKSettingRepository::DropPendingWrite(const char* key) {
+    if (!key) return 0;
+    const auto found = _state->pending.find(std::string_view(key));
+    if (found == _state->pending.end()) return 0;
+    _state->pending.erase(found);
+    return 1;
+}
+
 void VOKSettingRepository::SetStorageDirectory(const char* directory) {
     Controls& c = controls();
     c.hasDirectory = directory && *directory;

@@ -96,6 +96,13 @@ public:
     /// left beside the file are removed.
     long SaveRepository(const char* unused);
 
+    /// A stand-in operation beyond the host's own: drops this process's write of the key that no
+    /// save has made persistent yet, so that the key reads again as this process last read or
+    /// saved it and no later save changes it. For a caller whose operation failed, so that nothing
+    /// of it lands with a later save over what another process stored meanwhile. 1 when a pending
+    /// write was dropped; 0 when none was pending (a null key included): nothing changes.
+    long DropPendingWrite(const char* key);
+
     // Controls for tests and tools.
     /// Where repositories opened from now on live (UTF-8); null or empty goes back to the
     /// default directory. Repositories already open keep their file.

@@ -309,12 +309,12 @@ TEST_F(SnapSettingsTest, AFailedWritePutsTheIndexBackInTheOpenRepository) {
     VOKSettingRepository::FailWritesOfKey("UserOrientationInModel5_P");
     EXPECT_EQ(Save(5), E_FAIL);
     EXPECT_EQ(Manager().IsSnapAtIndex(5), E_FAIL);
-    // Nothing can be removed: the entries written hold their cleared values, the name empty.
+    // The index reads as never written again: none of the fifteen writes that worked is left.
     Loaded free = Load(5);
     EXPECT_EQ(free.status, E_FAIL);
     EXPECT_STREQ(free.name.CastToCharPtr(), "");
     EXPECT_STREQ(free.comment.CastToCharPtr(), "");
-    EXPECT_EQ(PresentEntries(5), 15);
+    EXPECT_EQ(PresentEntries(5), 0);
 
     name = "Stage";
     VOKSettingRepository::FailWritesOfKey("NameOfSnap4");
