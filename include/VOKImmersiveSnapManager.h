@@ -38,9 +38,11 @@ public:
     /// direction lies (nearly) in the screen plane: the user part and scale are written, the
     /// screen part is kept.
     HRESULT CaptureImmersiveSnap(VOKImmersiveSnap& snap, VOK3DViewer* viewer);
-    /// Moves the viewer's main viewpoint back to snap in the way the filter's type names. E_FAIL,
-    /// with the viewpoint untouched, when the head matrix cannot be had, the type is unknown, or
-    /// the screen-in-model projection lies in the snap's screen plane.
+    /// Moves the viewer's main viewpoint back to snap in the way the filter's type names.
+    /// - E_INVALIDARG, before any call on the viewer, its viewpoint or the filter: a null snap,
+    ///   filter or viewer, or a snap holding a value that is not finite (a scale of 0 is restored).
+    /// - E_FAIL, with the viewpoint untouched: the head matrix cannot be had, the type is unknown,
+    ///   or the screen-in-model projection lies in the snap's screen plane.
     HRESULT RestoreImmersiveSnap(VOKImmersiveSnap* snap, VOKImmersiveRestoreFilter* filter,
                                  VOK3DViewer* viewer);
 
