@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "detail/VOKSettingFormat.h"
@@ -93,4 +94,65 @@ bool VOKSettingCheck::ReadsBack(const toml::table& before,
         return false;
     }
     return true;
+}
+
+bool VOKSettingCheck::NewText(const std::string& path, const std::string& text,
+                              const toml::table& table,
+                              const std::vector<VOKSettingEditor::Entry>& entries, std::string& out,
+                              toml::table& after, std::string& problem) {
+    if (!VOKSettingEditor::Apply(text, table, entries, out, problem)) return false;
+    std::string edited;
+    if (Format::Parse(out, path, after, edited) && ReadsBack(table, entries, after, edited))
+        return true;
+    out = VOKSettingEditor::Afresh(text, table, entries);
+    after = toml::table();
+    std::string afresh;
+    if (Format::Parse(out, path, after, afresh) && ReadsBack(table, entries, after, afresh))
+        return true;
+    problem = "neither the edited text (" + edited + ") nor the whole file written afresh (" +
+              afresh + ") reads back as written: " + path + " left as it is";
+    return false;
+}
+
+bool VOKSettingCheck::ReadsBackInPlace(const std::string& text,
+                                       const std::vector<VOKSettingEditor::Replaced>& replaced,
+                                       const std::string& path, std::vector<toml::table>& readBack,
+                                       std::string& problem) {
+    std::vector<std::size_t> lines{0};  // where each line starts, then the end of the text
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+        lines.push_back(i + 1);
+    lines.push_back(text.size());
+    readBack.clear();
+    readBack.reserve(replaced.size());
+    std::string alone;
+    for (const VOKSettingEditor::Replaced& r : replaced) {
+        const std::size_t line = r.at.line;
+        toml::table read;
+        std::string unparsed;
+        const toml::node* node = nullptr;
+        if (line >= 1 && line < lines.size()) {
+            // The line alone, behind as many line ends as come before it in the text.
+            alone.assign(line - 1, '\n');
+            alone.append(text, lines[line - 1], lines[line] - lines[line - 1]);
+            if (Format::Parse(alone, path, read, unparsed) && read.size() == 1)
+                node = read.get(*r.entry->key);
+        }
+        if (!node || node->source().begin != r.at || node->source().end.line != line ||
+            !Format::Holds(*node, *r.entry->value)) {
+            problem = "the entry " + Quoted(*r.entry->key) +
+                      " would not read back in its place as written";
+            return false;
+        }
+        readBack.push_back(std::move(read));
+    }
+    return true;
+}
+
+void VOKSettingCheck::Adopt(const std::vector<VOKSettingEditor::Replaced>& replaced,
+                            std::vector<toml::table>& readBack, toml::table& table) {
+    for (std::size_t i = 0; i < replaced.size() && i < readBack.size(); ++i) {
+        const std::string& key = *replaced[i].entry->key;
+        if (toml::node* node = readBack[i].get(key))
+            node->visit([&](auto& value) { table.insert_or_assign(key, std::move(value)); });
+    }
 }
