@@ -1,5 +1,6 @@
 #include "detail/VOKSettingCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -114,45 +115,69 @@ bool VOKSettingCheck::NewText(const std::string& path, const std::string& text,
     return false;
 }
 
+namespace {
+// Where each line of `text` begins, up to the beginning of line `last` + 1 (or the text's end):
+// starts[n] is where line n + 1 begins.
+std::vector<std::size_t> LineStarts(const std::string& text, std::size_t last) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = text.find('\n'); i != std::string::npos && starts.size() <= last;
+         i = text.find('\n', i + 1))
+        starts.push_back(i + 1);
+    if (starts.size() <= last) starts.push_back(text.size());
+    return starts;
+}
+}  // namespace
+
 bool VOKSettingCheck::ReadsBackInPlace(const std::string& text,
                                        const std::vector<VOKSettingEditor::Replaced>& replaced,
                                        const std::string& path, std::vector<toml::table>& readBack,
                                        std::string& problem) {
-    std::vector<std::size_t> lines{0};  // where each line starts, then the end of the text
-    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
-        lines.push_back(i + 1);
-    lines.push_back(text.size());
+    std::vector<const VOKSettingEditor::Replaced*> order;
+    for (const VOKSettingEditor::Replaced& r : replaced) order.push_back(&r);
+    std::sort(order.begin(), order.end(),
+              [](const auto* a, const auto* b) { return a->at.line < b->at.line; });
+    const std::size_t last = order.empty() ? 0 : order.back()->at.line;
+    const std::vector<std::size_t> starts = LineStarts(text, last);
     readBack.clear();
-    readBack.reserve(replaced.size());
-    std::string alone;
-    for (const VOKSettingEditor::Replaced& r : replaced) {
-        const std::size_t line = r.at.line;
+    std::string lines, unparsed;
+    for (std::size_t run = 0; run < order.size();) {
+        // The run of adjacent lines from this value's on.
+        std::size_t end = run + 1;
+        while (end < order.size() && order[end]->at.line <= order[end - 1]->at.line + 1) ++end;
+        const std::size_t first = order[run]->at.line, lastLine = order[end - 1]->at.line;
         toml::table read;
-        std::string unparsed;
-        const toml::node* node = nullptr;
-        if (line >= 1 && line < lines.size()) {
-            // The line alone, behind as many line ends as come before it in the text.
-            alone.assign(line - 1, '\n');
-            alone.append(text, lines[line - 1], lines[line] - lines[line - 1]);
-            if (Format::Parse(alone, path, read, unparsed) && read.size() == 1)
-                node = read.get(*r.entry->key);
+        bool parsed = false;
+        if (first >= 1 && lastLine < starts.size()) {
+            // The lines alone, behind as many line ends as come before them in the text.
+            lines.assign(first - 1, '\n');
+            lines.append(text, starts[first - 1], starts[lastLine] - starts[first - 1]);
+            parsed = Format::Parse(lines, path, read, unparsed);
         }
-        if (!node || node->source().begin != r.at || node->source().end.line != line ||
-            !Format::Holds(*node, *r.entry->value)) {
-            problem = "the entry " + Quoted(*r.entry->key) +
-                      " would not read back in its place as written";
-            return false;
+        for (std::size_t n = run; n < end; ++n) {
+            const VOKSettingEditor::Replaced& r = *order[n];
+            const toml::node* node = parsed ? read.get(*r.entry->key) : nullptr;
+            if (!node || node->source().begin != r.at || node->source().end.line != r.at.line ||
+                !Format::Holds(*node, *r.entry->value)) {
+                problem = "the entry " + Quoted(*r.entry->key) +
+                          " would not read back in its place as written";
+                return false;
+            }
         }
         readBack.push_back(std::move(read));
+        run = end;
     }
     return true;
 }
 
 void VOKSettingCheck::Adopt(const std::vector<VOKSettingEditor::Replaced>& replaced,
                             std::vector<toml::table>& readBack, toml::table& table) {
-    for (std::size_t i = 0; i < replaced.size() && i < readBack.size(); ++i) {
-        const std::string& key = *replaced[i].entry->key;
-        if (toml::node* node = readBack[i].get(key))
-            node->visit([&](auto& value) { table.insert_or_assign(key, std::move(value)); });
+    for (const VOKSettingEditor::Replaced& r : replaced) {
+        const std::string& key = *r.entry->key;
+        for (toml::table& read : readBack) {
+            if (toml::node* node = read.get(key)) {
+                node->visit([&](auto& value) { table.insert_or_assign(key, std::move(value)); });
+                break;
+            }
+        }
     }
 }

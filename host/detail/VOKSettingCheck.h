@@ -29,21 +29,20 @@ public:
                         const std::vector<VOKSettingEditor::Entry>& entries, std::string& out,
                         toml::table& after, std::string& problem);
 
-    // The check of a text that VOKSettingEditor::ApplyInPlace made, value by value instead of a
-    // parse of the whole text: each replaced value's whole line is parsed at that line's own
-    // number, and must give one top-level entry, its key, beginning at the value's line and
-    // column, that holds the value written. As the text around it is the old one, which parsed
-    // to what the file held, and the line still ends its key-value pair, a value that reads back
-    // so is what a parse of the whole text would read there.
-    // - true: every value reads back; `readBack` holds, for each one in turn, the table of its
-    //   read, whose single entry is the value as the whole text would give it, source position
-    //   and all.
+    // The check of a text that VOKSettingEditor::ApplyInPlace made, by the lines of its replaced
+    // values instead of a parse of the whole text: each run of adjacent such lines is parsed at
+    // its own line numbers, and each value must read back there as a top-level entry, its key,
+    // beginning at its line and column, holding the value written. The text around them is the
+    // old one, which parsed to what the file held, and each replaced line still ends its
+    // key-value pair: a value that reads back so is what a parse of the whole text would read.
+    // - true: every value reads back; `readBack` holds the reads of the runs, as the whole text
+    //   would give them, source positions and all.
     // - false: `problem` names the first entry that does not read back.
     static bool ReadsBackInPlace(const std::string& text,
                                  const std::vector<VOKSettingEditor::Replaced>& replaced,
                                  const std::string& path, std::vector<toml::table>& readBack,
                                  std::string& problem);
-    // Puts each value read back by ReadsBackInPlace in `table` (the parse of the old text) under
+    // Puts each replaced value's read from `readBack` in `table` (the parse of the old text) under
     // its key, source position and all: `table` is then what the new text parses to.
     static void Adopt(const std::vector<VOKSettingEditor::Replaced>& replaced,
                       std::vector<toml::table>& readBack, toml::table& table);

@@ -131,7 +131,9 @@ TEST(SettingEditorTest, InPlaceEditingTakesOnlyValuesReplacedByOnesOfTheSameKind
         // Each value read back is the whole new text's own, source position and all.
         const toml::table whole = Parsed(out);
         for (std::size_t i = 0; i < replaced.size(); ++i) {
-            const toml::node* mine = readBack[i].get(*replaced[i].entry->key);
+            const toml::node* mine = nullptr;
+            for (const toml::table& read : readBack)
+                mine = mine ? mine : read.get(*replaced[i].entry->key);
             const toml::node* theirs = whole.get(*replaced[i].entry->key);
             ASSERT_TRUE(mine && theirs);
             EXPECT_TRUE(VOKSettingCheck::Same(*mine, *theirs));
