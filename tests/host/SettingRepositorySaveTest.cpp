@@ -419,6 +419,41 @@ TEST_F(SettingRepositoryTest, SavesThatOnlyReplaceValuesWriteWhatAFreshProcessWo
     EXPECT_NE(Bytes(File("Chain")).find("colour = 'blue'\r\n"), std::string::npos);
 }
 
+// A dropped write is this process's change no more: the key reads as this process last read or
+// saved it, and a later save leaves it as the file then holds it, another process's value or none.
+TEST_F(SettingRepositoryTest, ADroppedWriteReadsAsStoredAndNoLaterSaveWritesIt) {
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr);
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1);
+    ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+    ASSERT_EQ(WriteInt(repository, "b", 3), 1);
+    ASSERT_EQ(WriteInt(repository, "kept", 4), 1);
+    EXPECT_EQ(repository->DropPendingWrite("a"), 1);
+    EXPECT_EQ(repository->DropPendingWrite("b"), 1);
+    for (const char* none : {"a", "never written", "", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(repository->DropPendingWrite(none), 0) << (none ? none : "null");
+    int a = 0, b = 0;
+    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(repository->ReadSetting("b", &b, 1), 0);
+
+    // Another process stores a = 5 meanwhile; the next save writes only what is still pending.
+    std::string other = Bytes(File());
+    const std::size_t at = other.find("a = 1");
+    ASSERT_NE(at, std::string::npos) << other;
+    other.replace(at, 5, "a = 5");
+    Put(File(), other);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    repository = Reopen();
+    int kept = 0;
+    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(repository->ReadSetting("b", &b, 1), 0);
+    EXPECT_EQ(repository->ReadSetting("kept", &kept, 1), 1);
+    EXPECT_EQ(kept, 4);
+}
+
 TEST_F(SettingRepositoryTest, SaveRemovesTemporaryFilesLeftByAKilledSaver) {
     Put(_directory / "Test.toml.tmp-99999-1", "half a file");
     Put(_directory / "Test.toml.tmp-1-2", "");

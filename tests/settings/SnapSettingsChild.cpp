@@ -1,9 +1,9 @@
 // A second process for the persistence tests:
 //   save DIR               stores a snap at index 4 and the last identifier 7;
 //   check DIR              exits 0 when a new manager finds exactly what the parent then stored;
-//   other DIR SPEC LAST    stores the Other reference snap at each index whose letter in SPEC is
+//   other DIR SLOTS LAST   stores the Other reference snap at each index whose letter in SLOTS is
 //                          'B', then LAST as the last identifier;
-//   expect DIR SPEC [LAST] SPEC has one letter per index 1 to 10: 'O' the index holds its old
+//   expect DIR SLOTS [LAST] SLOTS has one letter per index 1 to 10: 'O' the index holds its old
 //                          reference snap, whole; 'B' the Other one, whole; '-' it holds no snap;
 //                          '.' not looked at. Exits 0 when a new manager finds that, marks in its
 //                          table exactly the indices that hold a snap and, given LAST, reads that
@@ -49,10 +49,10 @@ int Check(VOKImmersiveSnapManager& manager) {
     return result;
 }
 
-int Other(VOKImmersiveSnapManager& manager, const char* spec, int last) {
-    if (std::strlen(spec) != 10) return 2;
+int Other(VOKImmersiveSnapManager& manager, const char* slots, int last) {
+    if (std::strlen(slots) != 10) return 2;
     for (int index = 1; index <= 10; ++index) {
-        if (spec[index - 1] != 'B') continue;
+        if (slots[index - 1] != 'B') continue;
         const voktest::ReferenceSnap other = voktest::MakeOtherProcessSnap(manager, index);
         if (voktest::SaveReferenceSnap(manager, index, other) != S_OK) return 10 + index;
     }
