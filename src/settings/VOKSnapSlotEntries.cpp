@@ -67,6 +67,11 @@ long VOKSnapSlotEntries::WriteEntry(VOKSettingRepository& repository, int entry,
     return 0;
 }
 
+void VOKSnapSlotEntries::DropWrites(VOKSettingRepository& repository, int index) {
+    for (int entry = 0; entry < Layout::kEntryCount; ++entry)
+        repository.DropPendingWrite(Layout::Key(entry, index).CastToCharPtr());
+}
+
 long VOKSnapSlotEntries::ReadEntries(VOKSettingRepository& repository, int index, Values& values) {
     long sum = 0;
     for (int entry = 0; entry < Layout::kEntryCount; ++entry) {

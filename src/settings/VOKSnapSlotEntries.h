@@ -18,6 +18,9 @@ public:
     static long WriteEntries(VOKSettingRepository& repository, int index, Values& values);
     // One write of one entry from its place in values; the repository's result.
     static long WriteEntry(VOKSettingRepository& repository, int entry, int index, Values& values);
+    // Drops this process's pending writes of the slot's sixteen entries: they read again as
+    // storage last gave them, and no later save writes them.
+    static void DropWrites(VOKSettingRepository& repository, int index);
     // Reads all sixteen entries in order, whatever each returns, and adds their results; an
     // empty name, once read, takes 1 off the sum.
     static long ReadEntries(VOKSettingRepository& repository, int index, Values& values);
