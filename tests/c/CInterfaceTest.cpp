@@ -204,9 +204,15 @@ TEST_F(CInterfaceTest, ASnapThatIsNotFiniteIsNotRestored) {
     infinite.scaleFromVirtualToReal = -std::numeric_limits<float>::infinity();
     for (const VOKCSnap* odd : {&nan, &infinite}) {
         host.viewpoint.calls.clear();
+        host.trackingQueries = 0;
         EXPECT_EQ(VOKC_RestoreImmersiveSnap(handle, odd, VOKC_SCREEN_IN_MODEL_FILTER, viewer.get()),
                   VOKC_E_INVALIDARG);
+        // Refused before any callback: neither the viewpoint nor the tracking answer is asked.
         EXPECT_TRUE(host.viewpoint.calls.empty());
+        EXPECT_EQ(host.trackingQueries, 0);
+        char problem[128] = "";
+        ASSERT_EQ(VOKC_GetLastProblem(problem, sizeof problem, nullptr), VOKC_S_OK);
+        EXPECT_STREQ(problem, "the snap holds a value that is not finite");
     }
 }
 
