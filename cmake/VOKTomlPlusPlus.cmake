@@ -7,7 +7,13 @@
 # one found shows that the mends still hold (or that the release fixed the faults):
 # cmake/VOKTomlPlusPlusCheck.cpp, built with assertions on and unreachable points trapping,
 # parses texts that reach both faults.
+#
+# Included by the top level and by each tool's CMakeLists.txt (a tool built on its own against an
+# installed package runs the same check); set up once per build. The tree's files are found from
+# this module's own place, so that the paths hold whichever project includes it.
+include_guard(GLOBAL)
 set(VOK_TOMLPP_MINIMUM_VERSION 3.3)
+get_filename_component(vok_tomlpp_tree ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 
 # The package is the build machine's. In a cross build it is looked for outside the target root,
 # in the build machine's multiarch folders too, and its pointer size is not compared with the
@@ -33,7 +39,7 @@ endif()
 add_library(vok_tomlpp INTERFACE)
 # host/toml/VOKToml.h, the one way in: for the tree's own targets only, never installed (nothing
 # that is installed includes toml++).
-target_include_directories(vok_tomlpp INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/host/toml>)
+target_include_directories(vok_tomlpp INTERFACE $<BUILD_INTERFACE:${vok_tomlpp_tree}/host/toml>)
 if(CMAKE_CROSSCOMPILING)
   # Expose only toml++ itself to the cross compiler, never the rest of the build machine's headers.
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/third_party)
@@ -55,7 +61,7 @@ set(vok_tomlpp_result VOK_TOMLPP_MENDS_HOLD_${vok_tomlpp_key})
 if(NOT DEFINED ${vok_tomlpp_result})
   set(vok_check_dir ${PROJECT_BINARY_DIR}/CMakeFiles/VOKTomlPlusPlusCheck)
   set(vok_check_definitions -DTOML_EXCEPTIONS=0 -DTOML_HEADER_ONLY=1 -DTOML_FLOAT_CHARCONV=1 -UNDEBUG)
-  set(vok_check_includes ${PROJECT_SOURCE_DIR}/host/toml)
+  set(vok_check_includes ${vok_tomlpp_tree}/host/toml)
   if(CMAKE_CROSSCOMPILING)
     list(APPEND vok_check_includes ${PROJECT_BINARY_DIR}/third_party)
   else()
@@ -67,14 +73,14 @@ if(NOT DEFINED ${vok_tomlpp_result})
   endif()
   if(CMAKE_CROSSCOMPILING)
     try_compile(vok_compiled ${vok_check_dir}
-      SOURCES ${PROJECT_SOURCE_DIR}/cmake/VOKTomlPlusPlusCheck.cpp
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/VOKTomlPlusPlusCheck.cpp
       CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${vok_check_includes}"
       COMPILE_DEFINITIONS ${vok_check_definitions} ${vok_check_flags}
       CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
       OUTPUT_VARIABLE vok_check_output)
     set(vok_ran 0)
   else()
-    try_run(vok_ran vok_compiled ${vok_check_dir} ${PROJECT_SOURCE_DIR}/cmake/VOKTomlPlusPlusCheck.cpp
+    try_run(vok_ran vok_compiled ${vok_check_dir} ${CMAKE_CURRENT_LIST_DIR}/VOKTomlPlusPlusCheck.cpp
       CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${vok_check_includes}"
       COMPILE_DEFINITIONS ${vok_check_definitions} ${vok_check_flags}
       LINK_OPTIONS ${vok_check_flags}

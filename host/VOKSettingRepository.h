@@ -1,46 +1,47 @@
 #pragma once
 /// \class VOKSettingRepository
 /// A named settings repository: flat keys, each holding one string, 32-bit float or 32-bit int.
-///
-/// Each repository is the TOML file `<directory>/<name>.toml`, one top-level key per entry, its
-/// TOML type giving the kind; a person may read and edit it. The directory is the one given to
-/// SetStorageDirectory, else VOK_SETTINGS_DIR, else $XDG_CONFIG_HOME/vok or $HOME/.config/vok
-/// (Linux) or `%APPDATA%\VOK` (Windows); it is looked up when a repository is opened and created
-/// on the first save. A folder from the environment must be an absolute path (a relative
-/// XDG_CONFIG_HOME is ignored, as the base directory rules ask; any other relative one leaves no
-/// storage directory), and a save creates only the settings folder below it (and, under HOME,
-/// .config), never a missing chain above it. On Windows a folder name ending in a space or a dot,
-/// which Windows would not keep, leaves no storage directory. GetRepository gives the same object
-/// for the same name for the life of the process (until CloseAll); the file is parsed once, on that
-/// first open.
-///
-/// Only a regular file of at most kMaxFileBytes is a settings file. A symbolic link there stays a
-/// link: it is followed to the file it finally names, afresh at each save, and that file is the
-/// one replaced. A file whose owner has no write permission (on Windows: marked read-only) is
-/// read-only: it is read, never saved.
-///
-/// Writes change the open repository; SaveRepository makes them persistent. It locks the lock file
-/// beside the file (`<file>.lock`, which must be a regular file, never a link; on Windows it waits
-/// at most about five seconds for another process's lock), reads the file as it is now, applies the
-/// keys this process changed since its last successful save, and renames a flushed temporary file
-/// over the old one: keys written by other processes are kept, and a failure leaves the old file
-/// whole. A save changes the file's text only where it must, so that a person's edits survive:
-/// comments, blank lines, the order of entries and the text of every entry it did not change stay
-/// byte for byte; a changed value's text is replaced in its place, and new entries follow the last
-/// top-level value (in a file with none, they go before its earliest table header), in the order
-/// they were first written. Before the new text is put in place it is parsed and checked: every
-/// entry written reads back at the top level as the value and kind written, every other entry as it
-/// was. (Where the file is this process's own last text and every value written replaces, on its
-/// own line, a top-level value of the same kind, only each replaced line is parsed, in its place:
-/// the rest of the text is the one that parsed before.) A text that fails the check is never put in
-/// place: the whole file is then written afresh
-/// (without comments, keeping the byte-order mark and the line ends) if that passes the check,
-/// else the save fails. A key written that names a table of the file (a [header], [[array of
-/// tables]] or dotted key) makes the save fail, naming it, rather than lose what the table holds.
-/// After a save, reads give what a new process reads from the saved file.
-///
-/// Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
 /// Used from one thread.
+/// - The file: each repository is the TOML file `<directory>/<name>.toml`, one top-level key per
+///   entry, its TOML type giving the kind; a person may read and edit it.
+/// - The directory: the one given to SetStorageDirectory, else VOK_SETTINGS_DIR, else
+///   $XDG_CONFIG_HOME/vok or $HOME/.config/vok (Linux) or `%APPDATA%\VOK` (Windows); it is looked
+///   up when a repository is opened and created on the first save. A folder from the environment
+///   must be an absolute path (a relative XDG_CONFIG_HOME is ignored, as the base directory rules
+///   ask; any other relative one leaves no storage directory), and a save creates only the
+///   settings folder below it (and, under HOME, .config), never a missing chain above it. On
+///   Windows a folder name ending in a space or a dot, which Windows would not keep, leaves no
+///   storage directory.
+/// - Opening: GetRepository gives the same object for the same name for the life of the process
+///   (until CloseAll); the file is parsed once, on that first open.
+/// - A settings file: only a regular file of at most kMaxFileBytes is one. A symbolic link there
+///   stays a link: it is followed to the file it finally names, afresh at each save, and that file
+///   is the one replaced.
+/// - A read-only file: one whose owner has no write permission (on Windows: marked read-only); it
+///   is read, never saved.
+/// - Writes change the open repository; SaveRepository makes them persistent.
+/// - A save locks the lock file beside the file (`<file>.lock`, which must be a regular file,
+///   never a link; on Windows it waits at most about five seconds for another process's lock),
+///   reads the file as it is now, applies the keys this process changed since its last successful
+///   save, and renames a flushed temporary file over the old one: keys written by other processes
+///   are kept, and a failure leaves the old file whole.
+/// - A person's edits survive: a save changes the file's text only where it must; comments, blank
+///   lines, the order of entries and the text of every entry it did not change stay byte for
+///   byte; a changed value's text is replaced in its place, and new entries follow the last
+///   top-level value (in a file with none, they go before its earliest table header), in the order
+///   they were first written.
+/// - The check: before the new text is put in place it is parsed and checked: every entry written
+///   reads back at the top level as the value and kind written, every other entry as it was.
+///   Where the file is this process's own last text and every value written replaces, on its own
+///   line, a top-level value of the same kind, only each replaced line is parsed, in its place:
+///   the rest of the text is the one that parsed before. A text that fails the check is never put
+///   in place: the whole file is then written afresh
+///   (without comments, keeping the byte-order mark and the line ends) if that passes the check,
+///   else the save fails.
+/// - A key written that names a table of the file (a [header], [[array of tables]] or dotted key)
+///   makes the save fail, naming it, rather than lose what the table holds.
+/// - After a save, reads give what a new process reads from the saved file.
+/// - Values come back as written: floats bit for bit (a NaN as a NaN), strings byte for byte.
 
 #include "VOKHostExport.h"
 #include "VOKString.h"

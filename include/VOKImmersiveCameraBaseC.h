@@ -237,31 +237,36 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_ReportCallbackFailure(VOKCStatus status);
 /** Fills snap with the defaults: every vector and direction (1, 0, 0), scale 0. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_InitSnap(VOKCSnap* snap);
 /**
- * Reads the viewer's present immersive state into snap. VOKC_E_FAIL when the projection direction
- * lies (nearly) in the screen plane: the user part and the scale are written, the screen part is
- * kept.
+ * Reads the viewer's present immersive state into snap.
+ * - VOKC_E_FAIL: the projection direction lies (nearly) in the screen plane; the user part and the
+ *   scale are written, the screen part is kept.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* manager, VOKCSnap* snap,
                                                         VOKCViewer* viewer);
 /**
- * Moves the viewer's main viewpoint back to snap in the way filterType names (a known type,
- * such as a VOKC_..._FILTER value; any other is VOKC_E_INVALIDARG). A snap that holds a value that
- * is not finite is VOKC_E_INVALIDARG before any callback is called. VOKC_E_FAIL, with the viewpoint
- * untouched, when the head matrix cannot be had or the screen-in-model projection lies in the
- * snap's screen plane.
+ * Moves the viewer's main viewpoint back to snap in the way filterType names (a known type, such
+ * as a VOKC_..._FILTER value).
+ * - VOKC_E_INVALIDARG: filterType is any other value, or the snap holds a value that is not finite
+ *   (refused before any callback is called).
+ * - VOKC_E_FAIL, the viewpoint untouched: the head matrix cannot be had, or the screen-in-model
+ *   projection lies in the snap's screen plane.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* manager, const VOKCSnap* snap,
                                                         VOKCInt32 filterType, VOKCViewer* viewer);
 
 /* ---- Stored snaps --------------------------------------------------------------------- */
 
-/** VOKC_S_OK when a snap is stored at index (1 to 10), VOKC_E_FAIL when none is. */
+/**
+ * Whether a snap is stored at index (1 to 10).
+ * - VOKC_S_OK: a snap is stored there.
+ * - VOKC_E_FAIL: none is.
+ */
 VOKC_API VOKCStatus VOKC_CALL VOKC_IsSnapAtIndex(VOKCManager* manager, VOKCInt32 index);
 /**
- * Stores snap with filterType (a known type), name (UTF-8, not empty) and comment (UTF-8,
- * may be empty) at index, saves, and marks the index occupied. VOKC_E_FAIL for an empty name,
- * text that is not UTF-8, or a write or save that fails (the index then holds what it held
- * before).
+ * Stores snap with filterType (a known type), name (UTF-8, not empty) and comment (UTF-8, may be
+ * empty) at index, saves, and marks the index occupied.
+ * - VOKC_E_FAIL: an empty name, text that is not UTF-8, or a write or save that fails; the index
+ *   then holds what it held before.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt32 index,
                                                             const VOKCSnap* snap,
@@ -273,13 +278,13 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_SetSettingsImmersiveSnap(VOKCManager* manager
  * - A null buffer is not filled (its size is not looked at); *nameNeeded and *commentNeeded,
  *   when those pointers are not null, receive the bytes each text needs, terminating zero
  *   included, on every outcome but VOKC_E_INVALIDARG. A size query passes null buffers.
- * - VOKC_E_NOT_SUFFICIENT_BUFFER when a buffer given is smaller than its text: only the needed
- *   sizes are written.
- * - VOKC_E_FAIL when no snap loads there (never stored, removed, incomplete): snap and
- *   *filterType are untouched; the buffers receive what the load read (the stored text where
- *   its read succeeded, else empty).
- * - VOKC_E_INVALIDARG for a null manager, snap or filterType, an index outside 1 to 10 or a
- *   negative size: nothing is written.
+ * - VOKC_E_NOT_SUFFICIENT_BUFFER: a buffer given is smaller than its text; only the needed sizes
+ *   are written.
+ * - VOKC_E_FAIL: no snap loads there (never stored, removed, incomplete); snap and *filterType
+ *   are untouched; the buffers receive what the load read (the stored text where its read
+ *   succeeded, else empty).
+ * - VOKC_E_INVALIDARG, nothing written: a null manager, snap or filterType, an index outside 1 to
+ *   10 or a negative size.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetSettingsImmersiveSnap(VOKCManager* manager, VOKCInt32 index,
                                                             VOKCSnap* snap, VOKCInt32* filterType,
@@ -303,7 +308,11 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_GetSettingsLastImmersiveSnapId(VOKCManager* m
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetOdtMode(VOKCManager* manager, VOKCInt32 odtMode);
 /** The Odt mode in *odtMode. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetOdtMode(VOKCManager* manager, VOKCInt32* odtMode);
-/** The tracking flag answered in Odt mode; ignored (still VOKC_S_OK) while Odt mode is off. */
+/**
+ * The tracking flag answered in Odt mode.
+ * - Odt mode on: stored.
+ * - Odt mode off: ignored, still VOKC_S_OK.
+ */
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetTrackingInOdtMode(VOKCManager* manager, VOKCInt32 tracking);
 /** The stored tracking flag in *tracking, in either mode. */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* manager, VOKCInt32* tracking);
@@ -316,15 +325,17 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelScale(VOKCManager* manage
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* manager,
                                                                    const VOKCVector3* translation);
 /**
- * The head pose and scale the library would use now: in Odt mode the stored ones (viewer may be
- * null); otherwise the viewer's tracking answer, whose failure is returned (head and scale then
- * untouched).
+ * The head pose and scale the library would use now.
+ * - Odt mode: the stored ones (viewer may be null).
+ * - Otherwise: the viewer's tracking answer, whose failure is returned (head and scale then
+ *   untouched).
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_GetHeadMatrixInModel(VOKCManager* manager, VOKCViewer* viewer,
                                                         VOKCHeadPose* head, float* scale);
 /**
- * In *tracking: in Odt mode the stored flag as it is; otherwise 1 when viewer is not null and
- * tracked, else 0. Nonzero means tracked.
+ * In *tracking, whether the viewer is tracked; nonzero means tracked.
+ * - Odt mode: the stored flag as it is.
+ * - Otherwise: 1 when viewer is not null and tracked, else 0.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_IsViewpointTracking(VOKCManager* manager, VOKCViewer* viewer,
                                                        VOKCInt32* tracking);
@@ -367,8 +378,9 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSna
                                                VOKCInt32 filterType, VOKCViewer* viewer);
 /**
  * Sets the viewer's main viewpoint to the flight at t, 0 (start) to 1 (end); an empty flight sets
- * the start at every t. VOKC_E_INVALIDARG for a null flight or viewer or t outside [0, 1] (NaN
- * included), VOKC_E_FAIL when the flight has not begun; nothing is set then.
+ * the start at every t.
+ * - VOKC_E_INVALIDARG, nothing set: a null flight or viewer, or t outside [0, 1] (NaN included).
+ * - VOKC_E_FAIL, nothing set: the flight has not begun.
  */
 VOKC_API VOKCStatus VOKC_CALL VOKC_SetFlightViewpointAt(VOKCFlight* flight, VOKCViewer* viewer,
                                                         double t);

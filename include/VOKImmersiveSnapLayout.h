@@ -132,8 +132,8 @@ public:
     static VOKString DescribeProblem(const SlotReport& report, int index);
     /// The first entry of the slot at index that a save cannot replace with a value (a table or an
     /// array of tables written as [header] or dotted keys: SaveRepository refuses to lose it), so
-    /// that a writer can refuse before it writes anything; -1 when there is none or the index is
-    /// outside 1 to kSlotCount.
+    /// that a writer can refuse before it writes anything.
+    /// - -1: there is none, or the index is outside 1 to kSlotCount
     static int UnwritableEntry(const VOKSettingRepository& repository, int index);
 
     /// Reads the slot at index in repository with the repository's own read rules (the reads the
@@ -165,10 +165,11 @@ public:
 
     /// Writes values into the slot at index as they are (no snap in between: a stored angle comes
     /// back bit for bit) and saves the repository, through the same put-back as the manager's
-    /// save: when a write or the save fails, the slot holds again what it held. E_INVALIDARG for
-    /// an index outside 1 to kSlotCount; E_FAIL, with nothing written, when the name or the
-    /// comment is not storable text (VOKStorableText); E_FAIL when a write or the save fails;
-    /// else S_OK. Changes no manager's occupancy table: a manager built later finds the slot.
+    /// save. Changes no manager's occupancy table: a manager built later finds the slot.
+    /// - E_INVALIDARG: an index outside 1 to kSlotCount
+    /// - E_FAIL, nothing written: the name or the comment is not storable text (VOKStorableText)
+    /// - E_FAIL: a write or the save failed; the slot holds again what it held
+    /// - S_OK: otherwise
     static HRESULT WriteSlot(VOKSettingRepository& repository, int index, const Values& values);
 
     /// The conversions above as the first release declared them; the manager is not used.

@@ -1,8 +1,9 @@
 #pragma once
 /// The one object through which callers capture, restore, store, load and remove immersive
-/// snaps. Created on first GetInstance, which scans the settings repository "ImmersiveSnap" for
-/// stored snaps at indices 1 to 10; lives until the process ends unless a caller deletes it. Used
-/// from one thread. Statuses: S_OK, E_FAIL, E_INVALIDARG; an index outside 1..10 is E_INVALIDARG.
+/// snaps; used from one thread.
+/// - Created on first GetInstance, which scans the settings repository "ImmersiveSnap" for stored
+///   snaps at indices 1 to 10; lives until the process ends unless a caller deletes it.
+/// - Statuses: S_OK, E_FAIL, E_INVALIDARG; an index outside 1..10 is E_INVALIDARG.
 
 #include "VOK3DViewer.h"
 #include "VOKBaseUnknown.h"
@@ -16,8 +17,8 @@
 
 class VOKIMMERSIVECAMERABASE_EXPORT VOKImmersiveSnapManager : public VOKBaseUnknown {
 public:
-    /// The singleton, built and scanned on first use; null when no memory could be had (a later
-    /// call tries again). Adds no reference.
+    /// The singleton, built and scanned on first use; adds no reference.
+    /// - null: no memory could be had (a later call tries again).
     static VOKImmersiveSnapManager* GetInstance();
     /// 10: snaps are stored at indices 1 to 10.
     static int GetMaxSnapInSettings();
@@ -29,14 +30,18 @@ public:
 
     /// The manager's own tracking state, consulted by every capture and restore.
     VOKTrackingServices& GetTrackingServices();
-    /// S_OK when a snap is stored at index, E_FAIL when none is; reads only the occupancy table.
+    /// Whether a snap is stored at index; reads only the occupancy table.
+    /// - S_OK: a snap is stored there.
+    /// - E_FAIL: none is.
     HRESULT IsSnapAtIndex(int index);
-    /// Diagnostic: E_INVALIDARG for a null viewer, else S_OK; changes nothing.
+    /// Diagnostic; changes nothing.
+    /// - E_INVALIDARG: a null viewer.
+    /// - S_OK: any other viewer.
     static HRESULT DumpViewPoint(VOK3DViewer* viewer);
 
-    /// Reads the viewer's present immersive state into snap. E_FAIL when the projection
-    /// direction lies (nearly) in the screen plane: the user part and scale are written, the
-    /// screen part is kept.
+    /// Reads the viewer's present immersive state into snap.
+    /// - E_FAIL: the projection direction lies (nearly) in the screen plane; the user part and
+    ///   scale are written, the screen part is kept.
     HRESULT CaptureImmersiveSnap(VOKImmersiveSnap& snap, VOK3DViewer* viewer);
     /// Moves the viewer's main viewpoint back to snap in the way the filter's type names.
     /// - E_INVALIDARG, before any call on the viewer, its viewpoint or the filter: a null snap,
@@ -56,22 +61,24 @@ public:
                     float& heading, float& pitch, float& roll);
 
     /// Stores snap, the filter's type (any int GetType returns), name (not empty) and comment at
-    /// index, saves the repository and marks the index occupied. E_FAIL, before GetType is called
-    /// or anything is written, when the name or the comment is not UTF-8 or holds a zero byte.
-    /// E_FAIL when a write or the save fails: nothing of the call is stored, then or by a later
-    /// save (this process's writes of the index are dropped, so that the open repository reads it
-    /// as storage last gave it), and the occupancy entry keeps its value.
+    /// index, saves the repository and marks the index occupied.
+    /// - E_FAIL, before GetType is called or anything is written: the name or the comment is not
+    ///   UTF-8 or holds a zero byte.
+    /// - E_FAIL, a write or the save failed: nothing of the call is stored, then or by a later
+    ///   save (this process's writes of the index are dropped, so that the open repository reads
+    ///   it as storage last gave it); the occupancy entry keeps its value.
     HRESULT SetSettingsImmersiveSnap(int index, VOKImmersiveSnap* snap,
                                      VOKImmersiveRestoreFilter* filter, VOKString& name,
                                      VOKString& comment);
-    /// Loads the snap at index: on S_OK *snap and *filter are new objects for the caller to
-    /// Release; on any failure after the argument checks both are null.
+    /// Loads the snap at index.
+    /// - S_OK: *snap and *filter are new objects for the caller to Release.
+    /// - Any failure after the argument checks: both are null.
     HRESULT GetSettingsImmersiveSnap(int index, VOKImmersiveSnap** snap,
                                      VOKImmersiveRestoreFilter** filter, VOKString& name,
                                      VOKString& comment);
-    /// Overwrites the index's entries with cleared values, saves, and marks the index free. E_FAIL
-    /// when a write or the save fails: nothing of the call is stored, as for a failed save, and
-    /// the occupancy entry keeps its value.
+    /// Overwrites the index's entries with cleared values, saves, and marks the index free.
+    /// - E_FAIL, a write or the save failed: nothing of the call is stored, as for a failed save,
+    ///   and the occupancy entry keeps its value.
     HRESULT RemoveSettingsImmersiveSnap(int index);
     /// Stores identifier (0 or more) as the last snap identifier and saves. E_FAIL when the write
     /// or the save fails: nothing of the call is stored, then or by a later save.

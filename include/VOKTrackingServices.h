@@ -1,8 +1,8 @@
 #pragma once
 /// Where the library asks whether a viewer is head-tracked and where the user's head stands.
-/// Normal mode (odt mode 0) passes both questions to the host viewer's tracking. Odt mode
-/// (nonzero) answers from state a caller has set: a tracking flag, a head matrix in model and a
-/// scale, and never consults the viewer.
+/// - Normal mode (odt mode 0): both questions pass to the host viewer's tracking.
+/// - Odt mode (nonzero): answers from state a caller has set (a tracking flag, a head matrix in
+///   model and a scale); the viewer is never consulted.
 
 #include "VOK3DViewer.h"
 #include "VOK4x4Matrix.h"
@@ -24,7 +24,9 @@ public:
     /// Stored unchanged; the other fields stay.
     void SetOdtMode(int odtMode);
     int GetOdtMode();  ///< The Odt mode; nonzero is on.
-    /// Only while Odt mode is on; ignored otherwise.
+    /// The tracking flag Odt mode answers.
+    /// - Odt mode on: stored.
+    /// - Odt mode off: ignored.
     void SetTrackingInOdtMode(int tracking);
     int GetTrackingInOdtMode();  ///< The tracking flag answered in Odt mode.
 
@@ -38,11 +40,14 @@ public:
     /// The translation becomes t; the linear part stays.
     void SetHeadMatrixInModelTranslation(const VOKMathVectorf& t);
 
-    /// Odt mode: the stored matrix and scale, and 0; the viewer is not used and may be null.
-    /// Normal mode: the host's GetTrackingHeadMatrixInModel with the same arguments.
+    /// The head matrix in model and its scale.
+    /// - Odt mode: the stored matrix and scale, and 0; the viewer is not used and may be null.
+    /// - Normal mode: the host's GetTrackingHeadMatrixInModel with the same arguments.
     HRESULT GetHeadMatrixInModel(VOK3DViewer* viewer, VOK4x4Matrix& matrix, float& scale);
-    /// Odt mode: the stored tracking flag as it is. Normal mode: 1 when the viewer is not null
-    /// and its viewpoint follows a tracked head, else 0. Nonzero means tracked.
+    /// Whether the viewer is head-tracked; nonzero means tracked.
+    /// - Odt mode: the stored tracking flag as it is.
+    /// - Normal mode: 1 when the viewer is not null and its viewpoint follows a tracked head,
+    ///   else 0.
     int IsViewpointTracking(VOK3DViewer* viewer);
 
 private:

@@ -14,33 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "VOK3DViewer.h"
-#include "VOKCHostViewer.h"
-#include "VOKImmersiveCameraBaseC.h"
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
+#include "VOKCParityScene.h"
 #include "VOKImmersiveSnapFlight.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
 #include "VOKManagerFixture.h"
 
 namespace voktest {
 namespace {
-
-enum class Source {
-    OdtUntracked,  // Odt mode, tracking flag 0
-    OdtTracked,    // Odt mode, tracking flag 1
-    Viewer,        // normal mode, the viewer's tracking source answers
-    ViewerFails,   // normal mode, the source's status is a failure
-    ViewerNone,    // normal mode, the viewer is not tracked
-};
-enum class Tweak {
-    None,
-    ProjectionFollows,  // the projection follows the view at the start
-    HeadScaleZero,      // present head scale 0: the distance is the model distance
-    FocusZero,          // the start is not usable
-    NonFiniteSnap,      // a snap field is NaN
-    AtTheSnap,          // the snap is the present state: nothing to fly
-};
 
 struct Case {
     const char* name;
@@ -105,58 +84,6 @@ bool SameBits(const V& a, const V& b) {
            << cpp.focus;
 }
 
-// The viewpoint and its tracking source as each case starts.
-void SetUpScene(const Case& c, VOK3DViewpoint& viewpoint, VOKViewerTracking& source) {
-    if (c.tweak == Tweak::AtTheSnap) {
-        // Head at the eye, looking along the view, scale 1: the viewpoint filter gives it back.
-        viewpoint.SetEyeAndDirections({1, 2, 3}, {0, 0, -1}, {0, 1, 0});
-        viewpoint.SetFocusDistance(2.5f);
-        source.SetHeadMatrixInModel({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}}, 1.0f);
-        return;
-    }
-    VOKMathDirectionf view(0.2f, 1, -0.1f), up(0, 0.1f, 1);
-    view.Normalize();
-    viewpoint.SetEyeAndDirections({0.5f, 1.5f, 2.5f}, view, up);
-    viewpoint.SetFocusDistance(c.tweak == Tweak::FocusZero ? 0.0f : 3.0f);
-    if (c.tweak != Tweak::ProjectionFollows) viewpoint.SetProjectionDirectionAs({0.35f, 1, 0.05f});
-    source.SetHeadMatrixInModel({{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0.3f, 1.6f, 2.0f}},
-                                c.tweak == Tweak::HeadScaleZero ? 0.0f : 0.5f);
-    if (c.source == Source::ViewerFails) source.SetHeadStatus(E_FAIL);
-}
-
-void SetUpServices(const Case& c, VOKTrackingServices& services, const VOKViewerTracking& source) {
-    const bool odt = c.source == Source::OdtUntracked || c.source == Source::OdtTracked;
-    services.SetOdtMode(1);
-    services.SetTrackingInOdtMode(c.source == Source::OdtTracked);
-    services.SetHeadMatrixInModel(source.GetHeadMatrixInModel());
-    services.SetHeadMatrixInModelScale(source.GetHeadScale());
-    if (!odt) services.SetOdtMode(0);
-}
-
-// A snap captured elsewhere: head turned and moved, screen ahead of it.
-VOKImmersiveSnap SnapToFlyTo(const Case& c) {
-    VOKImmersiveSnap snap;
-    snap._userPositionInModel = {1, 2, 3};
-    snap._userOrientationInModel[0] = {0, 1, 0};
-    snap._userOrientationInModel[1] = {-1, 0, 0};
-    snap._userOrientationInModel[2] = {0, 0, -1};
-    snap._screenPositionInModel = {0.5f, 4, 2.2f};
-    snap._screenInModelOrientation[0] = {1, 0, 0};
-    snap._screenInModelOrientation[1] = {0, 0, 1};
-    snap._screenInModelOrientation[2] = {0, 1, 0};
-    snap._scaleFromVirtualToReal = 0.5f;
-    if (c.tweak == Tweak::NonFiniteSnap)
-        snap._screenPositionInModel.y = std::numeric_limits<float>::quiet_NaN();
-    return snap;
-}
-
-std::vector<std::string> Setters(const std::vector<std::string>& calls) {
-    std::vector<std::string> setters;
-    for (const std::string& call : calls)
-        if (call.rfind("Set", 0) == 0 || call.rfind("Reset", 0) == 0) setters.push_back(call);
-    return setters;
-}
-
 // A flight's answers to its queries, through the C interface.
 struct Measures {
     VOKCInt32 ready = -1, empty = -1;
@@ -206,24 +133,15 @@ class CFlightParityTest : public ManagerFixture, public ::testing::WithParamInte
 
 TEST_P(CFlightParityTest, CallbackViewerFliesAsTheCppFlight) {
     const Case& c = GetParam();
-    const bool viewerTracked = c.source == Source::Viewer || c.source == Source::ViewerFails;
 
-    // The C++ path.
-    VOK3DViewer viewer;
-    RecordingViewpoint viewpoint;
-    VOKViewerTracking source;
-    viewer.SetMain3DViewpoint(&viewpoint);
-    SetUpScene(c, viewpoint, source);
-    if (viewerTracked) viewer.SetViewpointTracking(&source);
-    // The C path: the same scene behind callbacks.
-    CHostViewer host;
-    VOKViewerTracking hostSource;
-    SetUpScene(c, host.viewpoint, hostSource);
-    if (viewerTracked) host.source = &hostSource;
+    ParityScene scene(c.source, c.tweak);
+    VOK3DViewer& viewer = scene.viewer;
+    RecordingViewpoint& viewpoint = scene.viewpoint;
+    CHostViewer& host = scene.host;
     CViewerHandle cViewer(host);
 
-    VOKImmersiveSnap snap = SnapToFlyTo(c);
-    SetUpServices(c, Manager().GetTrackingServices(), source);
+    VOKImmersiveSnap snap = SnapCapturedElsewhere(c.tweak);
+    SetUpServices(c.source, Manager().GetTrackingServices(), scene.source);
     if (c.tweak == Tweak::AtTheSnap) {
         ASSERT_EQ(Manager().CaptureImmersiveSnap(snap, &viewer), S_OK);
     }
@@ -231,17 +149,11 @@ TEST_P(CFlightParityTest, CallbackViewerFliesAsTheCppFlight) {
     viewpoint.calls.clear();
     host.viewpoint.calls.clear();
 
-    VOKImmersiveViewpointRestoreFilter viewpointFilter;
-    VOKImmersiveScreenInModelRestoreFilter screenFilter;
-    VOKImmersivePointOfInterestRestoreFilter poiFilter;
-    VOKImmersiveRestoreFilter* filter =
-        c.filter == VOKC_SCREEN_IN_MODEL_FILTER ? &screenFilter
-        : c.filter == VOKC_VIEWPOINT_FILTER
-            ? static_cast<VOKImmersiveRestoreFilter*>(&viewpointFilter)
-            : &poiFilter;
+    RestoreFilters filters;
+    VOKImmersiveRestoreFilter* filter = filters.OfType(c.filter);
     VOKImmersiveSnapFlight cppFlight;
     const HRESULT cppStatus = cppFlight.Begin(&snap, filter, &viewer);
-    SetUpServices(c, Manager().GetTrackingServices(), source);
+    SetUpServices(c.source, Manager().GetTrackingServices(), scene.source);
     CFlightHandle cFlight;
     const VOKCStatus cStatus = VOKC_BeginFlight(cFlight.get(), &record, c.filter, cViewer.get());
 
@@ -276,8 +188,8 @@ protected:
     void SetUp() override {
         ManagerFixture::SetUp();
         VOKViewerTracking source;
-        SetUpScene(kCases[0], host.viewpoint, source);
-        SetUpServices(kCases[0], Manager().GetTrackingServices(), source);
+        SetUpScene(kCases[0].source, kCases[0].tweak, host.viewpoint, source);
+        SetUpServices(kCases[0].source, Manager().GetTrackingServices(), source);
     }
 };
 
@@ -303,7 +215,7 @@ TEST_F(CFlightTest, ANewFlightHasNotBegun) {
 TEST_F(CFlightTest, BadArgumentsAreRefusedAndChangeNothing) {
     CViewerHandle viewer(host);
     CFlightHandle flight;
-    const VOKCSnap snap = SnapRecordOf(SnapToFlyTo(kCases[0]));
+    const VOKCSnap snap = SnapRecordOf(SnapCapturedElsewhere(kCases[0].tweak));
     ASSERT_EQ(VOKC_BeginFlight(flight.get(), &snap, VOKC_SCREEN_IN_MODEL_FILTER, viewer.get()),
               VOKC_S_OK);
     ASSERT_EQ(VOKC_SetFlightViewpointAt(flight.get(), viewer.get(), 0.25), VOKC_S_OK);
@@ -365,7 +277,7 @@ TEST_F(CFlightTest, BadArgumentsAreRefusedAndChangeNothing) {
 TEST_F(CFlightTest, NothingThrownCrossesTheBoundary) {
     CViewerHandle viewer(host);
     CFlightHandle flight;
-    const VOKCSnap snap = SnapRecordOf(SnapToFlyTo(kCases[0]));
+    const VOKCSnap snap = SnapRecordOf(SnapCapturedElsewhere(kCases[0].tweak));
     ASSERT_EQ(VOKC_BeginFlight(flight.get(), &snap, VOKC_SCREEN_IN_MODEL_FILTER, viewer.get()),
               VOKC_S_OK);
     ASSERT_EQ(VOKC_SetFlightViewpointAt(flight.get(), viewer.get(), 1.0), VOKC_S_OK);

@@ -7,32 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "VOK3DViewer.h"
-#include "VOKCHostViewer.h"
-#include "VOKImmersiveCameraBaseC.h"
-#include "VOKImmersivePointOfInterestRestoreFilter.h"
-#include "VOKImmersiveScreenInModelRestoreFilter.h"
-#include "VOKImmersiveViewpointRestoreFilter.h"
+#include "VOKCParityScene.h"
 #include "VOKManagerFixture.h"
 
 namespace voktest {
 namespace {
 
-enum class Source {
-    OdtUntracked,  // Odt mode, tracking flag 0
-    OdtTracked,    // Odt mode, tracking flag 1
-    Viewer,        // normal mode, the viewer's tracking source answers
-    ViewerFails,   // normal mode, the source's status is a failure
-    ViewerNone,    // normal mode, the viewer is not tracked
-};
 enum class Operation { Capture, ScreenInModel, Viewpoint, PointOfInterest };
-enum class Tweak {
-    None,
-    PerpendicularProjection,  // projection perpendicular to the view (degenerate capture)
-    HeadScaleZero,            // present head scale 0: the ratio falls back to 1
-    SnapScaleDouble,          // the snap's scale twice the head's
-};
-
 struct Case {
     const char* name;
     Source source;
@@ -79,54 +60,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The viewpoint and its tracking source as each case starts.
-void SetUpScene(const Case& c, VOK3DViewpoint& viewpoint, VOKViewerTracking& source) {
-    VOKMathDirectionf view(0.2f, 1, -0.1f), up(0, 0.1f, 1);
-    view.Normalize();
-    viewpoint.SetEyeAndDirections({0.5f, 1.5f, 2.5f}, view, up);
-    viewpoint.SetFocusDistance(3);
-    if (c.source != Source::OdtUntracked) {
-        if (c.tweak == Tweak::PerpendicularProjection)
-            viewpoint.SetProjectionDirectionAs(viewpoint.GetViewRightDirection());
-        else
-            viewpoint.SetProjectionDirectionAs({0.35f, 1, 0.05f});
-    }
-    source.SetHeadMatrixInModel({{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0.3f, 1.6f, 2.0f}},
-                                c.tweak == Tweak::HeadScaleZero ? 0.0f : 0.5f);
-    if (c.source == Source::ViewerFails) source.SetHeadStatus(E_FAIL);
-}
-
-void SetUpServices(const Case& c, VOKTrackingServices& services, const VOKViewerTracking& source) {
-    const bool odt = c.source == Source::OdtUntracked || c.source == Source::OdtTracked;
-    services.SetOdtMode(odt ? 1 : 0);
-    services.SetTrackingInOdtMode(c.source == Source::OdtTracked);
-    services.SetHeadMatrixInModel(source.GetHeadMatrixInModel());
-    services.SetHeadMatrixInModelScale(source.GetHeadScale());
-    if (!odt) services.SetOdtMode(0);
-}
-
-// A snap as a capture elsewhere would leave it: head turned and moved, screen ahead of it.
-VOKImmersiveSnap SnapToRestore(const Case& c) {
-    VOKImmersiveSnap snap;
-    snap._userPositionInModel = {1, 2, 3};
-    snap._userOrientationInModel[0] = {0, 1, 0};
-    snap._userOrientationInModel[1] = {-1, 0, 0};
-    snap._userOrientationInModel[2] = {0, 0, -1};
-    snap._screenPositionInModel = {0.5f, 4, 2.2f};
-    snap._screenInModelOrientation[0] = {1, 0, 0};
-    snap._screenInModelOrientation[1] = {0, 0, 1};
-    snap._screenInModelOrientation[2] = {0, 1, 0};
-    snap._scaleFromVirtualToReal = c.tweak == Tweak::SnapScaleDouble ? 1.0f : 0.5f;
-    return snap;
-}
-
-std::vector<std::string> Setters(const std::vector<std::string>& calls) {
-    std::vector<std::string> setters;
-    for (const std::string& call : calls)
-        if (call.rfind("Set", 0) == 0 || call.rfind("Reset", 0) == 0) setters.push_back(call);
-    return setters;
-}
-
 template <typename A, typename B>
 void ExpectSameVector(const A& a, const B& b, const char* what) {
     EXPECT_TRUE(Same(a, b)) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
@@ -149,42 +82,30 @@ TEST_P(CParityTest, CallbackViewerMatchesTheCppPath) {
     VOKCManager* handle = nullptr;
     ASSERT_EQ(VOKC_GetInstance(&handle), VOKC_S_OK);
     ASSERT_EQ(reinterpret_cast<VOKImmersiveSnapManager*>(handle), &Manager());
-    const bool viewerTracked = c.source == Source::Viewer || c.source == Source::ViewerFails;
 
-    // The C++ path.
-    VOK3DViewer viewer;
-    RecordingViewpoint viewpoint;
-    VOKViewerTracking source;
-    viewer.SetMain3DViewpoint(&viewpoint);
-    SetUpScene(c, viewpoint, source);
-    if (viewerTracked) viewer.SetViewpointTracking(&source);
-    // The C path: the same scene behind callbacks.
-    CHostViewer host;
-    VOKViewerTracking hostSource;
-    SetUpScene(c, host.viewpoint, hostSource);
-    if (viewerTracked) host.source = &hostSource;
+    ParityScene scene(c.source, c.tweak);
+    RecordingViewpoint& viewpoint = scene.viewpoint;
+    CHostViewer& host = scene.host;
     CViewerHandle cViewer(host);
     viewpoint.calls.clear();
     host.viewpoint.calls.clear();
 
-    VOKImmersiveSnap cppSnap = SnapToRestore(c);
+    VOKImmersiveSnap cppSnap = SnapCapturedElsewhere(c.tweak);
     VOKCSnap cSnap = SnapRecordOf(cppSnap);
     HRESULT cppStatus, cStatus;
-    SetUpServices(c, Manager().GetTrackingServices(), source);
+    SetUpServices(c.source, Manager().GetTrackingServices(), scene.source);
     if (c.operation == Operation::Capture) {
-        cppStatus = Manager().CaptureImmersiveSnap(cppSnap, &viewer);
-        SetUpServices(c, Manager().GetTrackingServices(), source);
+        cppStatus = Manager().CaptureImmersiveSnap(cppSnap, &scene.viewer);
+        SetUpServices(c.source, Manager().GetTrackingServices(), scene.source);
         cStatus = VOKC_CaptureImmersiveSnap(handle, &cSnap, cViewer.get());
     } else {
-        VOKImmersiveScreenInModelRestoreFilter screen;
-        VOKImmersiveViewpointRestoreFilter view;
-        VOKImmersivePointOfInterestRestoreFilter poi;
-        VOKImmersiveRestoreFilter* filter = c.operation == Operation::ScreenInModel ? &screen
-                                            : c.operation == Operation::Viewpoint
-                                                ? static_cast<VOKImmersiveRestoreFilter*>(&view)
-                                                : &poi;
-        cppStatus = Manager().RestoreImmersiveSnap(&cppSnap, filter, &viewer);
-        SetUpServices(c, Manager().GetTrackingServices(), source);
+        RestoreFilters filters;
+        VOKImmersiveRestoreFilter* filter =
+            filters.OfType(c.operation == Operation::ScreenInModel ? VOKC_SCREEN_IN_MODEL_FILTER
+                           : c.operation == Operation::Viewpoint   ? VOKC_VIEWPOINT_FILTER
+                                                                   : VOKC_POINT_OF_INTEREST_FILTER);
+        cppStatus = Manager().RestoreImmersiveSnap(&cppSnap, filter, &scene.viewer);
+        SetUpServices(c.source, Manager().GetTrackingServices(), scene.source);
         cStatus = VOKC_RestoreImmersiveSnap(handle, &cSnap, filter->GetType(), cViewer.get());
     }
 
@@ -215,11 +136,11 @@ TEST_F(CParityWithoutRightTest, RestoresAlikeWithinRounding) {
     CHostViewer withRight, withoutRight;
     withoutRight.givesRight = false;
     VOKViewerTracking source;
-    SetUpScene(c, withRight.viewpoint, source);
-    SetUpScene(c, withoutRight.viewpoint, source);
-    SetUpServices(c, Manager().GetTrackingServices(), source);
+    SetUpScene(c.source, c.tweak, withRight.viewpoint, source);
+    SetUpScene(c.source, c.tweak, withoutRight.viewpoint, source);
+    SetUpServices(c.source, Manager().GetTrackingServices(), source);
     CViewerHandle a(withRight), b(withoutRight);
-    const VOKCSnap snap = SnapRecordOf(SnapToRestore(c));
+    const VOKCSnap snap = SnapRecordOf(SnapCapturedElsewhere(c.tweak));
     for (VOKCInt32 type = 0; type < 3; ++type) {
         ASSERT_EQ(VOKC_RestoreImmersiveSnap(handle, &snap, type, a.get()), VOKC_S_OK);
         ASSERT_EQ(VOKC_RestoreImmersiveSnap(handle, &snap, type, b.get()), VOKC_S_OK);

@@ -4,18 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "ReleaseObject.h"
 #include "VOKImmersiveRestoreFilter.h"
 #include "VOKImmersiveRestoreFilterType.h"
 #include "VOKImmersiveSnap.h"
-
-// Releases a base object the library created for the caller.
-struct ReleaseObject {
-    void operator()(VOKBaseUnknown* object) const {
-        if (object) object->Release();
-    }
-};
-using SnapHandle = std::unique_ptr<VOKImmersiveSnap, ReleaseObject>;
-using FilterHandle = std::unique_ptr<VOKImmersiveRestoreFilter, ReleaseObject>;
 
 // "screen-in-model", "viewpoint", "point-of-interest" for the types 0, 1, 2; "type N" otherwise.
 std::string FilterName(int type);

@@ -2,21 +2,13 @@
 
 #include <memory>
 
+#include "ReleaseObject.h"
 #include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKSettingRepository.h"
 
 namespace {
-// Releases a base object the library created for the caller.
-struct Release {
-    void operator()(VOKBaseUnknown* object) const {
-        if (object) object->Release();
-    }
-};
-using SnapHandle = std::unique_ptr<VOKImmersiveSnap, Release>;
-using FilterHandle = std::unique_ptr<VOKImmersiveRestoreFilter, Release>;
-
 FilterHandle MakeFilter(VOKImmersiveRestoreFilterType type) {
     return FilterHandle(SnapSlots::NewFilter(type));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ReleaseObject.h"
 #include "SnapBrowser.h"
 #include "VOKImmersiveRestoreFilterFactory.h"
 
@@ -18,13 +19,6 @@ std::string Printable(const std::string& text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return shown;
 }
-
-// Releases a filter the viewer made.
-struct Release {
-    void operator()(VOKBaseUnknown* object) const {
-        if (object) object->Release();
-    }
-};
 
 // Letters in either case; keys beyond ASCII as they are.
 int Lower(int key) {
@@ -334,7 +328,7 @@ bool ViewerControls::FlyTo(int slot, const std::string& verb) {
         Report(_slots.Problem());
         return false;
     }
-    const std::unique_ptr<VOKImmersiveRestoreFilter, Release> filter(SnapSlots::NewFilter(_filter));
+    const FilterHandle filter(SnapSlots::NewFilter(_filter));
     if (!filter) {
         Report("no memory for a restore filter");
         return false;
