@@ -9,6 +9,7 @@
 #include "settings/VOKSnapEntryTable.h"
 #include "settings/VOKSnapSlotBackup.h"
 #include "settings/VOKSnapSlotEntries.h"
+#include "snap/VOKSnapFrame.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -313,13 +314,16 @@ HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, in
 
 void VOKImmersiveSnapLayout::OrientationToHPR(const VOKMathDirectionf orientation[3],
                                               float& heading, float& pitch, float& roll) {
-    VOKHeadingPitchRoll::Extract(orientation[0], orientation[2], orientation[1], heading, pitch,
-                                 roll);
+    // Heading, pitch and roll turn a frame whose x, y and z axes are right, look and up.
+    const VOKSnapFrame frame = VOKSnapFrame::Read(orientation);
+    VOKHeadingPitchRoll::Extract(frame.right, frame.look, frame.up, heading, pitch, roll);
 }
 
 void VOKImmersiveSnapLayout::HPRToOrientation(float heading, float pitch, float roll,
                                               VOKMathDirectionf orientation[3]) {
-    VOKHeadingPitchRoll::Fill(heading, pitch, roll, orientation[0], orientation[2], orientation[1]);
+    VOKSnapFrame frame;
+    VOKHeadingPitchRoll::Fill(heading, pitch, roll, frame.right, frame.look, frame.up);
+    frame.Write(orientation);
 }
 
 void VOKImmersiveSnapLayout::ToStored(const VOKImmersiveSnap& snap, float (&f)[kFloatCount]) {
