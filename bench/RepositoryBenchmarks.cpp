@@ -54,6 +54,21 @@ VOKImmersiveSnap RoomSnap(int index) {
     return snap;
 }
 
+// Another capture in that room: every value other than RoomSnap's.
+VOKImmersiveSnap OtherRoomSnap() {
+    VOKImmersiveSnap snap;
+    snap._userPositionInModel = {-0.4f, 1.71f, 1.85f};
+    snap._userOrientationInModel[0] = {0.95533649f, 0, 0.29552021f};
+    snap._userOrientationInModel[1] = {0.04419417f, 0.98877108f, -0.14286764f};
+    snap._userOrientationInModel[2] = {0.29219729f, -0.14954733f, -0.94459354f};
+    snap._screenPositionInModel = {-0.2f, 1.3f, -0.6f};
+    snap._screenInModelOrientation[0] = {0.98006658f, 0, -0.19866933f};
+    snap._screenInModelOrientation[1] = {0, 1, 0};
+    snap._screenInModelOrientation[2] = {-0.19866933f, 0, -0.98006658f};
+    snap._scaleFromVirtualToReal = 1.5f;
+    return snap;
+}
+
 // Stores ten snaps and a last identifier, once per run; the file then holds ten full slots.
 bool TenSlotsStored() {
     static const bool stored = [] {
@@ -115,19 +130,30 @@ void Scan_Toml(benchmark::State& state) {
     state.counters["file bytes"] = double(FileText(path).size());
 }
 
-void Save_VOK(benchmark::State& state) {
+// changing: each save stores other values than the one before (every float of the slot, its
+// name and its filter type), as a save of a new capture does; else the same snap again.
+void Save_VOK(benchmark::State& state, bool changing) {
     if (!TenSlotsStored()) {
         state.SkipWithError("cannot store the ten slots");
         return;
     }
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
-    VOKImmersiveSnap snap = RoomSnap(4);
-    VOKImmersiveViewpointRestoreFilter filter;
-    VOKString name("Room view 4");
+    VOKImmersiveSnap snaps[2] = {RoomSnap(4), RoomSnap(4)};
+    if (changing) snaps[1] = OtherRoomSnap();
+    VOKImmersiveViewpointRestoreFilter viewpoint;
+    VOKImmersiveScreenInModelRestoreFilter screenInModel;
+    VOKImmersiveRestoreFilter* filters[2] = {
+        &viewpoint,
+        changing ? static_cast<VOKImmersiveRestoreFilter*>(&screenInModel) : &viewpoint};
+    VOKString names[2] = {VOKString("Room view 4"),
+                          VOKString(changing ? "Room view 4, again" : "Room view 4")};
     VOKString comment("Captured at the wall screen, head tracked, before the review");
     HRESULT result = S_OK;
+    int turn = 0;
     RunCountingAllocations(state, [&] {
-        result |= manager->SetSettingsImmersiveSnap(4, &snap, &filter, name, comment);
+        turn ^= 1;
+        result |=
+            manager->SetSettingsImmersiveSnap(4, &snaps[turn], filters[turn], names[turn], comment);
     });
     if (result != S_OK) state.SkipWithError(VOKSettingRepository::GetLastProblem());
 }
@@ -278,7 +304,10 @@ const bool registered = [] {
                             "Start-up scan, ten slots/VOKImmersiveSnapManager",
                             "Start-up scan, ten slots/toml++ parse_file", 1.2);
 
-    Register("Durable save, one slot/VOKImmersiveSnapManager", Save_VOK);
+    Register("Durable save, one slot/VOKImmersiveSnapManager",
+             [](benchmark::State& state) { Save_VOK(state, false); });
+    Register("Durable save, one slot/VOKImmersiveSnapManager, new values each time",
+             [](benchmark::State& state) { Save_VOK(state, true); });
     benchmark::RegisterBenchmark("Durable save, one slot/bare recipe", Save_BareRecipe, false)
         ->UseRealTime();
     benchmark::RegisterBenchmark("Durable save, one slot/bare recipe after a parse of the file",
@@ -291,6 +320,9 @@ const bool registered = [] {
         ->UseRealTime();
     RatioReporter::AddRatio("Durable save, one slot",
                             "Durable save, one slot/VOKImmersiveSnapManager",
+                            "Durable save, one slot/bare recipe", 1.1);
+    RatioReporter::AddRatio("Durable save, one slot",
+                            "Durable save, one slot/VOKImmersiveSnapManager, new values each time",
                             "Durable save, one slot/bare recipe", 1.1);
     RatioReporter::AddRatio("Durable save, one slot",
                             "Durable save, one slot/VOKImmersiveSnapManager",

@@ -98,7 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A failed directory flush follows the rename: that save's file is in place though the save
     // failed, until a later save writes what the library put back.
     bool renamedThoughFailed = false;
-    bool unavailable = false;
     int lastStored = 0;  // the last identifier a read must give
     {
         Input in(data, size);
@@ -154,10 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Check(manager->RemoveSettingsImmersiveSnap(in.Index()));
                     break;
                 case 5: {
-                    // Written even when the save then fails: reads see it from then on.
+                    // A failed store leaves nothing behind: reads give the one stored before.
                     const int id = int(in.Byte()) - 2;
-                    Check(manager->SetSettingsLastImmersiveSnapId(id));
-                    if (id >= 0 && !unavailable) lastStored = id;
+                    const HRESULT status = manager->SetSettingsLastImmersiveSnapId(id);
+                    Check(status);
+                    if (status == S_OK) lastStored = id;
                     break;
                 }
                 case 6: {
@@ -170,10 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case 7: {  // inject a fault
                     const std::uint8_t kind = in.Byte() % 5;
                     if (kind == 0) VOKSettingRepository::FailSaves(1);
-                    if (kind == 1) {
-                        VOKSettingRepository::SetUnavailable(1);
-                        unavailable = true;
-                    }
+                    if (kind == 1) VOKSettingRepository::SetUnavailable(1);
                     if (kind == 2)
                         VOKSettingRepository::FailWritesOfKey(
                             ("Comment" + std::to_string(in.Index())).c_str());
@@ -193,7 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     VOKSettingRepository::ClearInjectedFaults();
                     VOKBaseUnknown::FailNextAllocations(0);
                     VOKSettingFileSystem::SetHook(nullptr);
-                    unavailable = false;
                     break;
                 case 9:
                     Check(manager->RestoreImmersiveSnap(&snap, &filter, &viewer));

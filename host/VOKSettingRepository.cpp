@@ -49,14 +49,7 @@ Controls& controls() {
 }
 
 // Never throws: it is also called once memory ran out.
-void SetProblem(const std::string& problem) noexcept {
-    try {
-        controls().lastProblem = problem;
-    } catch (const std::exception&) {
-        controls().lastProblem.clear();
-    }
-}
-void SetProblem(const char* problem) noexcept {
+void SetProblem(std::string_view problem) noexcept {
     try {
         controls().lastProblem = problem;
     } catch (const std::exception&) {
@@ -269,9 +262,7 @@ public:
 private:
     std::string _path;
 };
-}  // namespace
 
-namespace {
 // A write waiting for the next save. `order` numbers first writes, so that entries new to the
 // file are added to it in the order they were written.
 struct Pending {
@@ -384,28 +375,6 @@ bool VOKSettingRepository::State::Locate(Place& place, std::string& problem) con
     return true;
 }
 
-// The text to put in place: the file edited entry by entry when that reads back as meant, else
-// the whole file written afresh when that does; `after` is then what it parses to.
-bool NewText(const Place& place, const Current& current,
-             const std::vector<VOKSettingEditor::Entry>& entries, std::string& text,
-             toml::table& after, std::string& problem) {
-    if (!VOKSettingEditor::Apply(current.text, *current.table, entries, text, problem))
-        return false;
-    std::string edited;
-    if (Format::Parse(text, place.path, after, edited) &&
-        VOKSettingCheck::ReadsBack(*current.table, entries, after, edited))
-        return true;
-    text = VOKSettingEditor::Afresh(current.text, *current.table, entries);
-    after = toml::table();
-    std::string afresh;
-    if (Format::Parse(text, place.path, after, afresh) &&
-        VOKSettingCheck::ReadsBack(*current.table, entries, after, afresh))
-        return true;
-    problem = "neither the edited text (" + edited + ") nor the whole file written afresh (" +
-              afresh + ") reads back as written: " + place.path + " left as it is";
-    return false;
-}
-
 bool VOKSettingRepository::State::Save(std::string& problem, std::string& note) {
     if (!FileSystem::MakeDirectory(directory, existing, problem)) return false;
     Place place;
@@ -421,11 +390,23 @@ bool VOKSettingRepository::State::Save(std::string& problem, std::string& note) 
     const std::vector<VOKSettingEditor::Entry> entries = Entries();
     std::string newText;
     toml::table after;
-    if (!NewText(place, current, entries, newText, after, problem) ||
+    // Over this process's own last text (parsed: `stored`) a save that only replaces values is
+    // checked value by value; any other, or one failing that, by a parse of the whole new text.
+    std::vector<VOKSettingEditor::Replaced> replaced;
+    std::vector<toml::table> readBack;
+    const bool inPlace =
+        current.table == &stored &&
+        VOKSettingEditor::ApplyInPlace(current.text, stored, entries, newText, replaced) &&
+        VOKSettingCheck::ReadsBackInPlace(newText, replaced, place.path, readBack, problem);
+    if ((!inPlace && !VOKSettingCheck::NewText(place.path, current.text, *current.table, entries,
+                                               newText, after, problem)) ||
         TooLarge(place, newText, problem) || !Replace(place, newText, current.mode, problem, note))
         return false;
     // What this process reads from now on is what the file now says, as for a new process.
-    stored = std::move(after);
+    if (inPlace)
+        VOKSettingCheck::Adopt(replaced, readBack, stored);
+    else
+        stored = std::move(after);
     text = std::move(newText);
     pending.clear();
     return true;
@@ -525,7 +506,6 @@ namespace {
 bool WritableKey(const char* key) {
     return ValidKey(key) && !controls().failingKeys.count(std::string_view(key));
 }
-
 }  // namespace
 
 long VOKSettingRepository::WriteSetting(const char* key, VOKString* value, int) {
@@ -569,6 +549,14 @@ long VOKSettingRepository::SaveRepository(const char*) {
         SetProblem("cannot save a settings repository: out of memory");
     }
     return 0;
+}
+
+long VOKSettingRepository::DropPendingWrite(const char* key) {
+    if (!key) return 0;
+    const auto found = _state->pending.find(std::string_view(key));
+    if (found == _state->pending.end()) return 0;
+    _state->pending.erase(found);
+    return 1;
 }
 
 void VOKSettingRepository::SetStorageDirectory(const char* directory) {

@@ -30,7 +30,10 @@
 /// top-level value (in a file with none, they go before its earliest table header), in the order
 /// they were first written. Before the new text is put in place it is parsed and checked: every
 /// entry written reads back at the top level as the value and kind written, every other entry as it
-/// was. A text that fails the check is never put in place: the whole file is then written afresh
+/// was. (Where the file is this process's own last text and every value written replaces, on its
+/// own line, a top-level value of the same kind, only each replaced line is parsed, in its place:
+/// the rest of the text is the one that parsed before.) A text that fails the check is never put in
+/// place: the whole file is then written afresh
 /// (without comments, keeping the byte-order mark and the line ends) if that passes the check,
 /// else the save fails. A key written that names a table of the file (a [header], [[array of
 /// tables]] or dotted key) makes the save fail, naming it, rather than lose what the table holds.
@@ -95,6 +98,13 @@ public:
     /// or loops. With nothing to persist, the file is not touched. Temporary files a killed saver
     /// left beside the file are removed.
     long SaveRepository(const char* unused);
+
+    /// A stand-in operation beyond the host's own: drops this process's write of the key that no
+    /// save has made persistent yet, so that the key reads again as this process last read or
+    /// saved it and no later save changes it. For a caller whose operation failed, so that nothing
+    /// of it lands with a later save over what another process stored meanwhile. 1 when a pending
+    /// write was dropped; 0 when none was pending (a null key included): nothing changes.
+    long DropPendingWrite(const char* key);
 
     // Controls for tests and tools.
     /// Where repositories opened from now on live (UTF-8); null or empty goes back to the

@@ -245,7 +245,8 @@ VOKC_API VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* manager, VO
                                                         VOKCViewer* viewer);
 /**
  * Moves the viewer's main viewpoint back to snap in the way filterType names (a known type,
- * such as a VOKC_..._FILTER value; any other is VOKC_E_INVALIDARG). VOKC_E_FAIL, with the viewpoint
+ * such as a VOKC_..._FILTER value; any other is VOKC_E_INVALIDARG). A snap that holds a value that
+ * is not finite is VOKC_E_INVALIDARG before any callback is called. VOKC_E_FAIL, with the viewpoint
  * untouched, when the head matrix cannot be had or the screen-in-model projection lies in the
  * snap's screen plane.
  */

@@ -38,9 +38,11 @@ public:
     /// direction lies (nearly) in the screen plane: the user part and scale are written, the
     /// screen part is kept.
     HRESULT CaptureImmersiveSnap(VOKImmersiveSnap& snap, VOK3DViewer* viewer);
-    /// Moves the viewer's main viewpoint back to snap in the way the filter's type names. E_FAIL,
-    /// with the viewpoint untouched, when the head matrix cannot be had, the type is unknown, or
-    /// the screen-in-model projection lies in the snap's screen plane.
+    /// Moves the viewer's main viewpoint back to snap in the way the filter's type names.
+    /// - E_INVALIDARG, before any call on the viewer, its viewpoint or the filter: a null snap,
+    ///   filter or viewer, or a snap holding a value that is not finite (a scale of 0 is restored).
+    /// - E_FAIL, with the viewpoint untouched: the head matrix cannot be had, the type is unknown,
+    ///   or the screen-in-model projection lies in the snap's screen plane.
     HRESULT RestoreImmersiveSnap(VOKImmersiveSnap* snap, VOKImmersiveRestoreFilter* filter,
                                  VOK3DViewer* viewer);
 
@@ -56,10 +58,9 @@ public:
     /// Stores snap, the filter's type (any int GetType returns), name (not empty) and comment at
     /// index, saves the repository and marks the index occupied. E_FAIL, before GetType is called
     /// or anything is written, when the name or the comment is not UTF-8 or holds a zero byte.
-    /// E_FAIL when a write or the save fails: the index is put back, in the open repository, to
-    /// what it held (an index that held no snap is left holding none, its name emptied if entries
-    /// had to be filled), so that neither this process nor a later one finds a mixture of two
-    /// snaps there; the occupancy entry keeps its value.
+    /// E_FAIL when a write or the save fails: nothing of the call is stored, then or by a later
+    /// save (this process's writes of the index are dropped, so that the open repository reads it
+    /// as storage last gave it), and the occupancy entry keeps its value.
     HRESULT SetSettingsImmersiveSnap(int index, VOKImmersiveSnap* snap,
                                      VOKImmersiveRestoreFilter* filter, VOKString& name,
                                      VOKString& comment);
@@ -69,10 +70,11 @@ public:
                                      VOKImmersiveRestoreFilter** filter, VOKString& name,
                                      VOKString& comment);
     /// Overwrites the index's entries with cleared values, saves, and marks the index free. E_FAIL
-    /// when a write or the save fails: the index is put back as by a failed save, and the
-    /// occupancy entry keeps its value.
+    /// when a write or the save fails: nothing of the call is stored, as for a failed save, and
+    /// the occupancy entry keeps its value.
     HRESULT RemoveSettingsImmersiveSnap(int index);
-    /// Stores identifier (0 or more) as the last snap identifier and saves.
+    /// Stores identifier (0 or more) as the last snap identifier and saves. E_FAIL when the write
+    /// or the save fails: nothing of the call is stored, then or by a later save.
     HRESULT SetSettingsLastImmersiveSnapId(int identifier);
     /// The stored last snap identifier; 0 when none is stored.
     HRESULT GetSettingsLastImmersiveSnapId(int& identifier);

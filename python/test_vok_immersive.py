@@ -104,6 +104,22 @@ class ModuleTest(unittest.TestCase):
             self.assertEqual(raised.exception.status, vok.E_FAIL)
             self.assertTrue(raised.exception.problem)
 
+    def test_a_snap_that_is_not_finite_is_stored_as_it_is_and_never_restored(self):
+        camera = vok.Camera(eye=(0.0, 1.7, 2.0), view=(0.0, 0.0, -1.0), up=(0.0, 1.0, 0.0),
+                            focus=2.5)
+        with self.library.viewer(camera) as viewer:
+            snap = self.manager.capture(viewer)
+            snap.userPositionInModel.y = math.nan
+            self.manager.save(6, snap, self.types["viewpoint"], "nan")
+            self.manager.destroy()
+            loaded, filter_type, _, _ = self.manager.load(6)
+            self.assertTrue(math.isnan(loaded.userPositionInModel.y))
+            before = (camera.eye, camera.view, camera.up, camera.focus)
+            for kind in self.types.values():
+                with self.assertRaises(vok.InvalidArgumentError):
+                    self.manager.restore(loaded, kind, viewer)
+            self.assertEqual((camera.eye, camera.view, camera.up, camera.focus), before)
+
     def test_what_the_c_types_cannot_hold_is_refused_and_stores_nothing(self):
         snap = self.library.default_snap()
         self.manager.last_snap_id = 5

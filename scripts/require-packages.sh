@@ -37,3 +37,5 @@ VOK_WINDOWS_PACKAGES=(g++-mingw-w64-i686 googletest wine wine32:i386 llvm)
 # The MSVC-ABI consumer of the C interface: clang for the Microsoft target, lld-link, llvm-dlltool
 # (llvm also makes the Windows build's Microsoft-format import library).
 VOK_MSVC_ABI_PACKAGES=(clang lld llvm)
+# The benchmarks of bench/ (the bench preset) and their peers.
+VOK_BENCH_PACKAGES=(libbenchmark-dev libeigen3-dev libglm-dev libsqlite3-dev)

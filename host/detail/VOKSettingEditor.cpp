@@ -248,6 +248,49 @@ std::string VOKSettingEditor::Afresh(const std::string& text, const toml::table&
     return out;
 }
 
+namespace {
+bool SameKind(const toml::node& node, const Value& value) {
+    if (std::holds_alternative<std::string>(value)) return node.is_string();
+    if (std::holds_alternative<float>(value)) return node.is_floating_point();
+    return node.is_integer();
+}
+}  // namespace
+
+bool VOKSettingEditor::ApplyInPlace(const std::string& text, const toml::table& table,
+                                    const std::vector<Entry>& entries, std::string& out,
+                                    std::vector<Replaced>& replaced) {
+    struct Span {
+        std::size_t begin, end;
+        const Entry* entry;
+    };
+    std::vector<Span> spans;
+    const Offsets offsets(text);
+    for (const Entry& entry : entries) {
+        const toml::node* node = table.get(*entry.key);
+        if (!node || !SameKind(*node, *entry.value)) return false;
+        if (Format::Holds(*node, *entry.value)) continue;  // its text stays as it is
+        const toml::source_region& where = node->source();
+        if (where.begin.line != where.end.line) return false;
+        spans.push_back({offsets.At(where.begin), offsets.At(where.end), &entry});
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    out.clear();
+    out.reserve(text.size() + 16 * spans.size());
+    replaced.clear();
+    std::size_t done = 0;
+    for (const Span& span : spans) {
+        out.append(text, done, span.begin - done);
+        // Every value replaced stands alone on its line, which keeps its number: the new value
+        // begins where the old one did.
+        replaced.push_back({span.entry, table.get(*span.entry->key)->source().begin});
+        Format::AppendValue(out, *span.entry->value);
+        done = span.end;
+    }
+    out.append(text, done, std::string::npos);
+    return true;
+}
+
 bool VOKSettingEditor::Apply(const std::string& text, const toml::table& table,
                              const std::vector<Entry>& entries, std::string& out,
                              std::string& problem) {

@@ -38,6 +38,22 @@ public:
     static bool Apply(const std::string& text, const toml::table& table,
                       const std::vector<Entry>& entries, std::string& out, std::string& problem);
 
+    // A value that ApplyInPlace replaced: its entry, and the line and column (as toml++ counts
+    // them) at which its text begins in the new text.
+    struct Replaced {
+        const Entry* entry;
+        toml::source_position at;
+    };
+
+    // Apply for a save that only replaces values: when every entry's key holds a top-level value
+    // of the entry's kind (a string, a float, an integer), true, with `out` the text Apply gives
+    // and `replaced` each value whose text changed, none of which stands on more than one line
+    // before or after. False otherwise (a key to add, a value of another kind or over several
+    // lines, a key that names a table): `out` and `replaced` then hold nothing of use.
+    static bool ApplyInPlace(const std::string& text, const toml::table& table,
+                             const std::vector<Entry>& entries, std::string& out,
+                             std::vector<Replaced>& replaced);
+
     // The whole file written anew from `table` with `entries` set, in the byte-order mark and
     // line-end style of `text`.
     static std::string Afresh(const std::string& text, const toml::table& table,

@@ -22,6 +22,7 @@
 #include "c/VOKCHandles.h"
 #include "c/VOKCRecords.h"
 #include "c/VOKCViewerState.h"
+#include "manager/VOKSnapFiniteness.h"
 
 static_assert(VOKC_S_OK == S_OK && VOKC_E_FAIL == E_FAIL && VOKC_E_INVALIDARG == E_INVALIDARG,
               "the C statuses are the library's");
@@ -161,8 +162,8 @@ VOKCStatus VOKC_CALL VOKC_CaptureImmersiveSnap(VOKCManager* handle, VOKCSnap* sn
 VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* handle, const VOKCSnap* snap,
                                                VOKCInt32 filterType, VOKCViewer* viewer) {
     const char failure[] =
-        "the head matrix cannot be had, the snap holds a value that is not finite, or the "
-        "screen-in-model projection lies in the snap's screen plane";
+        "the head matrix cannot be had, or the screen-in-model projection lies in the snap's "
+        "screen plane";
     return WithManager(failure, handle, [&](VOKImmersiveSnapManager& manager) {
         if (!snap) return VOKCEntry::Refuse("no snap to restore");
         VOKCFilter filter;
@@ -170,6 +171,10 @@ VOKCStatus VOKC_CALL VOKC_RestoreImmersiveSnap(VOKCManager* handle, const VOKCSn
         if (!LiveViewer(viewer, false)) return VOKCEntry::Refuse(kNotViewer);
         VOKImmersiveSnap restored;
         vokc_records::ToSnap(*snap, restored);
+        // Refused before the host's callbacks are asked for anything, as the library refuses it
+        // before any call on the viewpoint.
+        if (!VOKSnapFiniteness::IsFinite(restored))
+            return VOKCEntry::Refuse("the snap holds a value that is not finite");
         return VOKCStatus(manager.RestoreImmersiveSnap(&restored, filter.Get(), viewer->Prepare()));
     });
 }

@@ -9,6 +9,7 @@
 #include "VOKImmersiveSnapManager.h"
 #include "VOKMathConstants.h"
 #include "flight/VOKFlightQuaternion.h"
+#include "manager/VOKSnapFiniteness.h"
 
 namespace {
 // Tolerance of a usable state: unit lengths, perpendicularity and the projection's lean into the
@@ -158,12 +159,7 @@ bool VOKImmersiveSnapFlight::AreSame(const ViewpointState& a, const ViewpointSta
 HRESULT VOKImmersiveSnapFlight::Begin(VOKImmersiveSnap* snap, VOKImmersiveRestoreFilter* filter,
                                       VOK3DViewer* viewer) {
     if (!snap || !filter || !viewer) return E_INVALIDARG;
-    bool finite = IsFinite(snap->_userPositionInModel) && IsFinite(snap->_screenPositionInModel) &&
-                  IsFinite(snap->_scaleFromVirtualToReal);
-    for (int i = 0; i < 3; ++i)
-        finite = finite && IsFinite(snap->_userOrientationInModel[i]) &&
-                 IsFinite(snap->_screenInModelOrientation[i]);
-    if (!finite) return E_INVALIDARG;
+    if (!VOKSnapFiniteness::IsFinite(*snap)) return E_INVALIDARG;
     VOKImmersiveSnapManager* manager = VOKImmersiveSnapManager::GetInstance();
     if (!manager) return E_FAIL;
 

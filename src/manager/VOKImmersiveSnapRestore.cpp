@@ -2,9 +2,15 @@
 
 #include "VOKImmersiveSnapManager.h"
 #include "VOKMathConstants.h"
+#include "manager/VOKSnapFiniteness.h"
 #include "snap/VOKSnapFrame.h"
 
 namespace {
+template <typename V>
+bool Finite(const V& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // |x| strictly above the tolerance, x widened to double; false for NaN.
 bool AboveEpsilon(float x) {
     return std::fabs(double(x)) > VOKEpsilon;
@@ -134,10 +140,21 @@ HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& vie
 }
 }  // namespace
 
+bool VOKSnapFiniteness::IsFinite(const VOKImmersiveSnap& snap) {
+    bool finite = Finite(snap._userPositionInModel) && Finite(snap._screenPositionInModel) &&
+                  std::isfinite(snap._scaleFromVirtualToReal);
+    for (int i = 0; i < 3; ++i)
+        finite = finite && Finite(snap._userOrientationInModel[i]) &&
+                 Finite(snap._screenInModelOrientation[i]);
+    return finite;
+}
+
 HRESULT VOKImmersiveSnapManager::RestoreImmersiveSnap(VOKImmersiveSnap* snap,
                                                       VOKImmersiveRestoreFilter* filter,
                                                       VOK3DViewer* viewer) {
     if (!snap || !filter || !viewer) return E_INVALIDARG;
+    // A value that is not finite would reach the host's camera: refused before any call.
+    if (!VOKSnapFiniteness::IsFinite(*snap)) return E_INVALIDARG;
     const int tracked = _trackingServices.IsViewpointTracking(viewer);
     VOK3DViewpoint& viewpoint = viewer->GetMain3DViewpoint();
     float headScale = 0.0f;

@@ -117,7 +117,10 @@ HRESULT VOKImmersiveSnapManager::SetSettingsLastImmersiveSnapId(int identifier) 
     if (!repository) return E_FAIL;
     const bool written = repository->WriteSetting(Layout::kLastSnapIdKey, &identifier, 1, 0) == 1;
     const bool saved = Saved(*repository);
-    return written && saved ? S_OK : E_FAIL;
+    if (written && saved) return S_OK;
+    // Nothing of a failed store lands with a later save.
+    repository->DropPendingWrite(Layout::kLastSnapIdKey);
+    return E_FAIL;
 }
 
 HRESULT VOKImmersiveSnapManager::GetSettingsLastImmersiveSnapId(int& identifier) {

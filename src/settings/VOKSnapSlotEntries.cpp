@@ -38,6 +38,11 @@ long VOKSnapSlotEntries::WriteEntry(VOKSettingRepository& repository, int entry,
     return Table::Current().WriteRow(repository, entry, index, PlaceOf(values, entry));
 }
 
+void VOKSnapSlotEntries::DropWrites(VOKSettingRepository& repository, int index) {
+    for (int entry = 0; entry < Layout::kEntryCount; ++entry)
+        repository.DropPendingWrite(Layout::Key(entry, index).CastToCharPtr());
+}
+
 long VOKSnapSlotEntries::ReadEntry(VOKSettingRepository& repository, int entry, int index,
                                    Values& values) {
     return Table::Current().ReadRow(repository, entry, index, PlaceOf(values, entry));

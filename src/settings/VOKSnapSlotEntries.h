@@ -18,6 +18,9 @@ public:
     static long WriteEntries(VOKSettingRepository& repository, int index, Values& values);
     // One write of one entry from its place in values; the repository's result.
     static long WriteEntry(VOKSettingRepository& repository, int entry, int index, Values& values);
+    // Drops this process's pending writes of the slot's sixteen entries: they read again as
+    // storage last gave them, and no later save writes them.
+    static void DropWrites(VOKSettingRepository& repository, int index);
     // One read of one entry as the kind the table gives it, into its place in values; the
     // repository's result (1 when it read). An entry that does not read leaves values as it was.
     static long ReadEntry(VOKSettingRepository& repository, int entry, int index, Values& values);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -189,6 +190,30 @@ TEST_F(CInterfaceTest, BadArgumentsAreRefusedAndChangeNothing) {
     for (int index = 1; index <= 10; ++index)
         EXPECT_EQ(VOKC_IsSnapAtIndex(handle, index), VOKC_E_FAIL);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing was written";
+}
+
+// A snap holding a value that is not finite is refused, and the host's viewpoint is not called.
+TEST_F(CInterfaceTest, ASnapThatIsNotFiniteIsNotRestored) {
+    ASSERT_EQ(VOKC_SetOdtMode(handle, 1), VOKC_S_OK);
+    CViewerHandle viewer(host);
+    const VOKCSnap sample = SampleSnap();
+    ASSERT_EQ(VOKC_RestoreImmersiveSnap(handle, &sample, VOKC_VIEWPOINT_FILTER, viewer.get()),
+              VOKC_S_OK);
+    VOKCSnap nan = sample, infinite = sample;
+    nan.screenPositionInModel.y = std::numeric_limits<float>::quiet_NaN();
+    infinite.scaleFromVirtualToReal = -std::numeric_limits<float>::infinity();
+    for (const VOKCSnap* odd : {&nan, &infinite}) {
+        host.viewpoint.calls.clear();
+        host.trackingQueries = 0;
+        EXPECT_EQ(VOKC_RestoreImmersiveSnap(handle, odd, VOKC_SCREEN_IN_MODEL_FILTER, viewer.get()),
+                  VOKC_E_INVALIDARG);
+        // Refused before any callback: neither the viewpoint nor the tracking answer is asked.
+        EXPECT_TRUE(host.viewpoint.calls.empty());
+        EXPECT_EQ(host.trackingQueries, 0);
+        char problem[128] = "";
+        ASSERT_EQ(VOKC_GetLastProblem(problem, sizeof problem, nullptr), VOKC_S_OK);
+        EXPECT_STREQ(problem, "the snap holds a value that is not finite");
+    }
 }
 
 TEST_F(CInterfaceTest, ManagerHandleIsTheSingleton) {

@@ -89,4 +89,95 @@ TEST(SettingEditorTest, TheWholeFileRewriteKeepsTheByteOrderMarkTheLineEndsAndAN
     EXPECT_EQ(fresh.find('\r'), std::string::npos);
     EXPECT_EQ(fresh.rfind("\xEF\xBB\xBF", 0), std::string::npos);
 }
+
+// A save that only replaces values gets the text Apply gives and where each new value stands;
+// any other save is left to Apply and the whole check.
+TEST(SettingEditorTest, InPlaceEditingTakesOnlyValuesReplacedByOnesOfTheSameKind) {
+    const std::string text =
+        "# mine\r\n\"caf\xC3\xA9\" = 'old'  # accents\r\nn = 7\r\nf = 0.5\r\nw = 2\r\n"
+        "m = \"\"\"two\r\nlines\"\"\"\r\n[t]\r\nu = 1\r\n";
+    const toml::table table = Parsed(text);
+    const struct {
+        const char* what;
+        Writes writes;
+        bool inPlace;
+        std::size_t replaced;
+    } cases[] = {
+        {"values of the same kind",
+         {{"caf\xC3\xA9", "n", "f"}, {Value(std::string("new \"q\"")), Value(-8), Value(0.25f)}},
+         true,
+         3},
+        {"a value written again as it is", {{"n", "f"}, {Value(7), Value(0.5f)}}, true, 0},
+        {"a new key", {{"n", "new"}, {Value(8), Value(1)}}, false, 0},
+        {"a float over a whole number", {{"w"}, {Value(2.5f)}}, false, 0},
+        {"an integer over a float", {{"f"}, {Value(1)}}, false, 0},
+        {"a value over two lines", {{"m"}, {Value(std::string("one"))}}, false, 0},
+        {"a key naming a table", {{"t"}, {Value(1)}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out, applied, problem;
+        std::vector<VOKSettingEditor::Replaced> replaced;
+        const std::vector<Entry> entries = c.writes.Entries();
+        ASSERT_EQ(VOKSettingEditor::ApplyInPlace(text, table, entries, out, replaced), c.inPlace);
+        if (!c.inPlace) continue;
+        ASSERT_TRUE(VOKSettingEditor::Apply(text, table, entries, applied, problem)) << problem;
+        EXPECT_EQ(out, applied);
+        ASSERT_EQ(replaced.size(), c.replaced);
+        std::vector<toml::table> readBack;
+        EXPECT_TRUE(
+            VOKSettingCheck::ReadsBackInPlace(out, replaced, "test.toml", readBack, problem))
+            << problem;
+        // Each value read back is the whole new text's own, source position and all.
+        const toml::table whole = Parsed(out);
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            const toml::node* mine = nullptr;
+            for (const toml::table& read : readBack)
+                mine = mine ? mine : read.get(*replaced[i].entry->key);
+            const toml::node* theirs = whole.get(*replaced[i].entry->key);
+            ASSERT_TRUE(mine && theirs);
+            EXPECT_TRUE(VOKSettingCheck::Same(*mine, *theirs));
+            EXPECT_EQ(mine->source().begin, theirs->source().begin);
+            EXPECT_EQ(mine->source().end, theirs->source().end);
+        }
+    }
+}
+
+// The value-by-value check refuses a value that is not where the editor says, that does not end
+// its line, or that does not hold what was written.
+TEST(SettingCheckTest, AValueReadBackInItsPlaceMustStandThereAloneAndHoldWhatWasWritten) {
+    const std::string key = "n";
+    const struct {
+        const char* what;
+        std::string text;
+        Value value;
+        toml::source_position at;
+        bool passes;
+    } cases[] = {
+        {"in its place", "a = 1\r\nn = 5 # c\r\nb = 2", Value(5), {2, 5}, true},
+        {"on the last line, no line end", "a = 1\nn = 5", Value(5), {2, 5}, true},
+        {"after a byte-order mark", "\xEF\xBB\xBFn = 5\n", Value(5), {1, 5}, true},
+        {"a column off", "a = 1\nn = 5\n", Value(5), {2, 6}, false},
+        {"a line off", "a = 1\nn = 5\n", Value(5), {1, 5}, false},
+        {"beyond the text", "n = 5\n", Value(5), {3, 5}, false},
+        {"another key there", "a = 1\nm = 5\n", Value(5), {2, 5}, false},
+        {"more on its line", "n = 5 6\n", Value(5), {1, 5}, false},
+        {"another value", "n = 6\n", Value(5), {1, 5}, false},
+        {"another kind", "n = 5.0\n", Value(5), {1, 5}, false},
+        {"a string left open", "n = \"5\n", Value(std::string("5")), {1, 5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Entry entry{&key, &c.value};
+        std::vector<toml::table> readBack;
+        std::string problem;
+        EXPECT_EQ(VOKSettingCheck::ReadsBackInPlace(c.text, {{&entry, c.at}}, "test.toml", readBack,
+                                                    problem),
+                  c.passes)
+            << problem;
+        if (!c.passes) {
+            EXPECT_NE(problem.find("entry n "), std::string::npos) << problem;
+        }
+    }
+}
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <variant>
@@ -316,6 +318,140 @@ TEST_F(SettingRepositoryTest, APersonsCommentedFileSurvivesSeveralSaves) {
     ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
     expected.replace(expected.find("= 2.0     #"), 11, "= 0.5     #");
     EXPECT_EQ(Bytes(File("ImmersiveSnap")), expected);
+}
+
+// Save after save from one process, each replacing values in place with values of the same kind
+// (checked value by value, the values' places in the file then known without a parse), writes
+// round after round what a process that opened the file afresh writes from the same text; a
+// new process then reads every value as last written. A value over two lines, replaced first,
+// moves the lines below it.
+TEST_F(SettingRepositoryTest, SavesThatOnlyReplaceValuesWriteWhatAFreshProcessWould) {
+    const std::string byHand =
+        "# kept by hand\r\n"
+        "\"caf\xC3\xA9 \xE2\x82\xAC\" = \"first\"   # a key with accents\r\n"
+        "title = 'literal'\r\n"
+        "count = 7 # seven\r\n"
+        "ratio = 0.5\r\n"
+        "note = \"\"\"two\r\nlines\"\"\"\r\n"
+        "scale = 1e3\r\n"
+        "\r\n"
+        "[other]\r\n"
+        "colour = 'blue'\r\n";
+    Put(File("Chain"), byHand);
+    Repository* chain = Open("Chain");
+    ASSERT_NE(chain, nullptr) << Repository::GetLastProblem();
+    using Written = std::variant<std::string, float, int>;
+    const std::vector<std::pair<std::string, char>> keys = {{"caf\xC3\xA9 \xE2\x82\xAC", 's'},
+                                                            {"title", 's'},
+                                                            {"count", 'i'},
+                                                            {"ratio", 'f'},
+                                                            {"scale", 'f'},
+                                                            {"note", 's'}};
+    const std::vector<std::string> texts = {"",
+                                            "a \"quote\" and a \\ backslash",
+                                            "caf\xC3\xA9 \xE4\xB8\xAD",
+                                            "two\nlines",
+                                            "tab\there",
+                                            std::string(70, 'x'),
+                                            "# not a comment"};
+    const std::vector<float> floats = {0.0f,
+                                       -0.0f,
+                                       1e-45f,
+                                       3.4028235e38f,
+                                       -2.5f,
+                                       std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
+                                       0.1f,
+                                       12345.678f};
+    const std::vector<int> ints = {0, -1, 7, 2147483647, -2147483647 - 1, 42};
+    std::mt19937 random(20270104);
+    std::map<std::string, Written> last;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = Bytes(File("Chain"));
+        const std::string name = "Fresh" + std::to_string(round);
+        Put(File(name.c_str()), before);
+        Repository* fresh = Open(name.c_str());
+        ASSERT_NE(fresh, nullptr) << Repository::GetLastProblem();
+        for (const auto& [key, kind] : keys) {
+            // First the value over two lines alone, then the one below it, then any.
+            if (round == 0 ? key != "note" : round == 1 ? key != "scale" : random() % 2 != 0)
+                continue;
+            Written value;
+            if (kind == 's') value = round == 0 ? "one line" : texts[random() % texts.size()];
+            if (kind == 'f') value = floats[random() % floats.size()];
+            if (kind == 'i') value = ints[random() % ints.size()];
+            for (Repository* repository : {chain, fresh}) {
+                const long written =
+                    kind == 's'   ? WriteText(repository, key, std::get<std::string>(value))
+                    : kind == 'f' ? WriteFloat(repository, key, std::get<float>(value))
+                                  : WriteInt(repository, key, std::get<int>(value));
+                ASSERT_EQ(written, 1) << key;
+            }
+            last[key] = value;
+        }
+        ASSERT_EQ(chain->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+        ASSERT_EQ(fresh->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+        ASSERT_EQ(Bytes(File("Chain")), Bytes(File(name.c_str())));
+    }
+    chain = Reopen("Chain");
+    ASSERT_NE(chain, nullptr) << Repository::GetLastProblem();
+    for (const auto& [key, value] : last) {
+        SCOPED_TRACE(key);
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            VOKString read;
+            ASSERT_EQ(chain->ReadSetting(key.c_str(), &read), 1);
+            EXPECT_EQ(std::string(read.CastToCharPtr()), *text);
+        } else if (const auto* number = std::get_if<float>(&value)) {
+            float read = 0;
+            ASSERT_EQ(chain->ReadSetting(key.c_str(), &read, 1), 1);
+            if (std::isnan(*number))
+                EXPECT_TRUE(std::isnan(read));
+            else
+                EXPECT_EQ(Bits(read), Bits(*number));
+        } else {
+            int read = 0;
+            ASSERT_EQ(chain->ReadSetting(key.c_str(), &read, 1), 1);
+            EXPECT_EQ(read, std::get<int>(value));
+        }
+    }
+    EXPECT_NE(Bytes(File("Chain")).find("# kept by hand\r\n"), std::string::npos);
+    EXPECT_NE(Bytes(File("Chain")).find("colour = 'blue'\r\n"), std::string::npos);
+}
+
+// A dropped write is this process's change no more: the key reads as this process last read or
+// saved it, and a later save leaves it as the file then holds it, another process's value or none.
+TEST_F(SettingRepositoryTest, ADroppedWriteReadsAsStoredAndNoLaterSaveWritesIt) {
+    Repository* repository = Open();
+    ASSERT_NE(repository, nullptr);
+    ASSERT_EQ(WriteInt(repository, "a", 1), 1);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1);
+    ASSERT_EQ(WriteInt(repository, "a", 2), 1);
+    ASSERT_EQ(WriteInt(repository, "b", 3), 1);
+    ASSERT_EQ(WriteInt(repository, "kept", 4), 1);
+    EXPECT_EQ(repository->DropPendingWrite("a"), 1);
+    EXPECT_EQ(repository->DropPendingWrite("b"), 1);
+    for (const char* none : {"a", "never written", "", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(repository->DropPendingWrite(none), 0) << (none ? none : "null");
+    int a = 0, b = 0;
+    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(repository->ReadSetting("b", &b, 1), 0);
+
+    // Another process stores a = 5 meanwhile; the next save writes only what is still pending.
+    std::string other = Bytes(File());
+    const std::size_t at = other.find("a = 1");
+    ASSERT_NE(at, std::string::npos) << other;
+    other.replace(at, 5, "a = 5");
+    Put(File(), other);
+    ASSERT_EQ(repository->SaveRepository(nullptr), 1) << Repository::GetLastProblem();
+    repository = Reopen();
+    int kept = 0;
+    EXPECT_EQ(repository->ReadSetting("a", &a, 1), 1);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(repository->ReadSetting("b", &b, 1), 0);
+    EXPECT_EQ(repository->ReadSetting("kept", &kept, 1), 1);
+    EXPECT_EQ(kept, 4);
 }
 
 TEST_F(SettingRepositoryTest, SaveRemovesTemporaryFilesLeftByAKilledSaver) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <string>
 #include <tuple>
 
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
@@ -48,6 +50,20 @@ private:
                << "the focus changed from " << before.focus << " to " << after.focus;
     return ::testing::AssertionSuccess();
 }
+
+// A filter of a given type that counts the calls of GetType.
+class CountingFilter : public VOKImmersiveRestoreFilter {
+public:
+    explicit CountingFilter(int type) : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
+    VOKImmersiveRestoreFilterType GetType() override {
+        ++calls;
+        return type_;
+    }
+    int calls = 0;
+
+private:
+    VOKImmersiveRestoreFilterType type_;
+};
 
 bool IsSetter(const std::string& call) {
     return call.rfind("Get", 0) != 0;
@@ -162,6 +178,55 @@ TEST_P(RestoreTest, FailuresLeaveTheViewpointUntouched) {
     EXPECT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer), E_FAIL);
     for (const std::string& call : scene.viewpoint.calls) EXPECT_FALSE(IsSetter(call)) << call;
     EXPECT_TRUE(Unchanged(scene.Read(), before));
+}
+
+// A snap holding a value that is not finite, in any component of any field, is refused before
+// anything is called: not the filter, the viewer's tracking or any of the viewpoint's operations.
+// A scale of 0 is no such value: it restores, with a focus of 0.
+TEST_P(RestoreTest, ASnapWithAValueThatIsNotFiniteIsRefusedBeforeAnyCall) {
+    TrackedScene scene(Manager().GetTrackingServices(), Mode());
+    VOKImmersiveSnap captured;
+    ASSERT_EQ(Manager().CaptureImmersiveSnap(captured, &scene.viewer), S_OK);
+    const TrackedScene::State before = scene.Read();
+    struct Field {
+        const char* name;
+        float* (*at)(VOKImmersiveSnap&);
+        int count;
+    };
+    const Field fields[] = {
+        {"user position", [](VOKImmersiveSnap& s) { return &s._userPositionInModel.x; }, 3},
+        {"user orientation", [](VOKImmersiveSnap& s) { return &s._userOrientationInModel[0].x; },
+         9},
+        {"screen position", [](VOKImmersiveSnap& s) { return &s._screenPositionInModel.x; }, 3},
+        {"screen orientation",
+         [](VOKImmersiveSnap& s) { return &s._screenInModelOrientation[0].x; }, 9},
+        {"scale", [](VOKImmersiveSnap& s) { return &s._scaleFromVirtualToReal; }, 1}};
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const Field& field : fields) {
+        for (int component = 0; component < field.count; ++component) {
+            for (float value : values) {
+                SCOPED_TRACE(std::string(field.name) + " component " + std::to_string(component) +
+                             " = " + std::to_string(value));
+                VOKImmersiveSnap snap = captured;
+                field.at(snap)[component] = value;
+                CountingFilter filter(Type());
+                EXPECT_EQ(Manager().RestoreImmersiveSnap(&snap, &filter, &scene.viewer),
+                          E_INVALIDARG);
+                EXPECT_EQ(filter.calls, 0);
+                EXPECT_THAT(scene.viewpoint.calls, ::testing::IsEmpty());
+            }
+        }
+    }
+    EXPECT_TRUE(Unchanged(scene.Read(), before));
+
+    VOKImmersiveSnap scaleZero = captured;
+    scaleZero._scaleFromVirtualToReal = 0.0f;
+    CountingFilter filter(Type());
+    EXPECT_EQ(Manager().RestoreImmersiveSnap(&scaleZero, &filter, &scene.viewer), S_OK);
+    EXPECT_EQ(filter.calls, 1);
+    EXPECT_EQ(scene.viewpoint.GetFocusDistance(), 0.0f);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Tracking>>& info) {

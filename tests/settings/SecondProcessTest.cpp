@@ -122,3 +122,90 @@ TEST_F(SecondProcessTest, AFailedSaveOrRemovalLeavesTheOldSnapOrNoneForANewProce
             << expected;
     }
 }
+
+namespace {
+// A failing call of this process, at an index that another process then stores its Other snap
+// at, or of the last identifier, which the other process stores as 5.
+struct LaterCase {
+    const char* what;
+    enum { Stored, Cleared, NeverWritten } before;  // the index before the call
+    enum { Save, Remove, LastIdentifier } call;     // saving New, removing, storing 7
+    int failingEntry;  // the entry whose writes fail (its put-back too), -1: the save fails
+};
+const LaterCase kLaterCases[] = {
+    {"saving over a stored snap, the save failing", LaterCase::Stored, LaterCase::Save, -1},
+    {"saving at a free index, the save failing", LaterCase::NeverWritten, LaterCase::Save, -1},
+    {"saving at a cleared index, the save failing", LaterCase::Cleared, LaterCase::Save, -1},
+    {"saving over a stored snap, a position's write failing", LaterCase::Stored, LaterCase::Save,
+     4},
+    {"saving at a free index, the name's write failing", LaterCase::NeverWritten, LaterCase::Save,
+     0},
+    {"saving over a stored snap, the filter type's write failing", LaterCase::Stored,
+     LaterCase::Save, 15},
+    {"removing a stored snap, the save failing", LaterCase::Stored, LaterCase::Remove, -1},
+    {"removing a stored snap, an angle's write failing", LaterCase::Stored, LaterCase::Remove, 8},
+    {"removing at a free index, the save failing", LaterCase::NeverWritten, LaterCase::Remove, -1},
+    {"storing the last identifier 7, the save failing", LaterCase::NeverWritten,
+     LaterCase::LastIdentifier, -1},
+};
+}  // namespace
+
+// Nothing of a failed save, removal or last-identifier store lands later. Another process stores
+// its snap at the failing index and 5 as the last identifier, either before the failing call or
+// between it and this process's next good save (of index 10); a new process then finds the other
+// process's work there, and 5. Each case in a folder of its own, at an index of its own.
+TEST_F(SecondProcessTest, NothingOfAFailedCallLandsOverAnotherProcessesWork) {
+    int index = 0;
+    for (const LaterCase& c : kLaterCases) {
+        ++index;
+        const bool slot = c.call != LaterCase::LastIdentifier;
+        std::string others(10, '.');
+        if (slot) others[index - 1] = 'B';
+        std::string expected = others;
+        expected[9] = 'O';
+        for (bool otherFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (otherFirst ? ", the other process before it"
+                                                           : ", the other process after it"));
+            const fs::path folder =
+                dir / (std::to_string(index) + (otherFirst ? "-before" : "-after"));
+            fs::create_directories(folder);
+            VOKSettingRepository::SetStorageDirectory(folder.u8string().c_str());
+            VOKImmersiveSnapManager& manager = RestartProcess();
+            if (c.before != LaterCase::NeverWritten) {
+                ASSERT_EQ(
+                    SaveReferenceSnap(manager, index, MakeReferenceSnap(manager, index, false)),
+                    S_OK);
+            }
+            if (c.before == LaterCase::Cleared) {
+                ASSERT_EQ(manager.RemoveSettingsImmersiveSnap(index), S_OK);
+            }
+            ASSERT_EQ(manager.SetSettingsLastImmersiveSnapId(3), S_OK);
+            const std::vector<std::string> other = {"other", folder.u8string(), others, "5"};
+            if (otherFirst) {
+                ASSERT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, other), 0);
+            }
+
+            if (c.failingEntry >= 0)
+                VOKSettingRepository::FailWritesOfKey(
+                    VOKImmersiveSnapLayout::Key(c.failingEntry, index).CastToCharPtr());
+            VOKSettingRepository::FailSaves(c.failingEntry < 0);
+            const HRESULT status =
+                c.call == LaterCase::Remove ? manager.RemoveSettingsImmersiveSnap(index)
+                : c.call == LaterCase::Save
+                    ? SaveReferenceSnap(manager, index, MakeReferenceSnap(manager, index, true))
+                    : manager.SetSettingsLastImmersiveSnapId(7);
+            VOKSettingRepository::ClearInjectedFaults();
+            EXPECT_EQ(status, E_FAIL);
+            EXPECT_EQ(manager.IsSnapAtIndex(index), c.before == LaterCase::Stored ? S_OK : E_FAIL);
+
+            if (!otherFirst) {
+                ASSERT_EQ(voktest::RunToEnd(VOK_SETTINGS_CHILD, other), 0);
+            }
+            ASSERT_EQ(SaveReferenceSnap(manager, 10, MakeReferenceSnap(manager, 10, false)), S_OK);
+            EXPECT_EQ(
+                voktest::RunToEnd(VOK_SETTINGS_CHILD, {"expect", folder.u8string(), expected, "5"}),
+                0)
+                << expected << ", last identifier 5";
+        }
+    }
+}

@@ -535,9 +535,8 @@ TEST_F(SnapLayoutTest, WriteSlotRefusesBadArgumentsAndPutsTheSlotBackOnAFailedWr
         EXPECT_EQ(after.values.floats[f], before.values.floats[f]) << f;
 }
 
-// A slot that lacks an entry holds no snap. A failed save there fills the missing entry with its
-// cleared value when it puts the slot back, which would complete the slot with the old name; the
-// put-back empties the name, so that neither this process nor a later one finds a snap there.
+// A slot that lacks an entry holds no snap. A failed save there must not complete it: neither
+// this process nor a later one finds a snap there, also once a later save has been made.
 TEST_F(SnapLayoutTest, AFailedSaveOverASlotThatLacksAnEntryLeavesNoSnapThere) {
     ASSERT_EQ(Save(Sample(), "half"), S_OK);
     Edit(KeyText(Layout::kFilterTypeEntry, kIndex), "");
@@ -548,7 +547,7 @@ TEST_F(SnapLayoutTest, AFailedSaveOverASlotThatLacksAnEntryLeavesNoSnapThere) {
     VOKSettingRepository::ClearInjectedFaults();
     EXPECT_NE(Inspect().state, Layout::Stored);
     EXPECT_EQ(Load(), E_FAIL);
-    // A later save of anything else makes the put-back persistent: still no snap at the index.
+    // A later save of anything else: still no snap at the index.
     ASSERT_EQ(Manager().SetSettingsLastImmersiveSnapId(1), S_OK);
     RestartProcess();
     EXPECT_EQ(Manager().IsSnapAtIndex(kIndex), E_FAIL);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -309,12 +311,12 @@ TEST_F(SnapSettingsTest, AFailedWritePutsTheIndexBackInTheOpenRepository) {
     VOKSettingRepository::FailWritesOfKey("UserOrientationInModel5_P");
     EXPECT_EQ(Save(5), E_FAIL);
     EXPECT_EQ(Manager().IsSnapAtIndex(5), E_FAIL);
-    // Nothing can be removed: the entries written hold their cleared values, the name empty.
+    // The index reads as never written again: none of the fifteen writes that worked is left.
     Loaded free = Load(5);
     EXPECT_EQ(free.status, E_FAIL);
     EXPECT_STREQ(free.name.CastToCharPtr(), "");
     EXPECT_STREQ(free.comment.CastToCharPtr(), "");
-    EXPECT_EQ(PresentEntries(5), 15);
+    EXPECT_EQ(PresentEntries(5), 0);
 
     name = "Stage";
     VOKSettingRepository::FailWritesOfKey("NameOfSnap4");
@@ -359,6 +361,38 @@ TEST_F(SnapSettingsTest, TextThatCannotBeStoredFailsBeforeAnythingIsWritten) {
     comment = "";
     name = "\x7F \xC2\x80 \xE0\xA0\x80 \xED\x9F\xBF \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF";
     EXPECT_EQ(Save(3), S_OK);
+}
+
+// Storage is faithful to values that are not finite: they are stored and, in a new process, load
+// back as they were (positions and scale bit for bit, an orientation as not finite); it is restore
+// that refuses such a snap, before it moves anything.
+TEST_F(SnapSettingsTest, ValuesThatAreNotFiniteStoreAndLoadBackAndAreNotRestored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    VOKImmersiveSnap odd = SampleSnap();
+    odd._userPositionInModel.x = nan;
+    odd._screenPositionInModel.z = -inf;
+    odd._scaleFromVirtualToReal = inf;
+    odd._screenInModelOrientation[2].y = nan;
+    ASSERT_EQ(Save(6, odd), S_OK);
+    RestartProcess();
+    Loaded l = Load(6);
+    ASSERT_EQ(l.status, S_OK);
+    EXPECT_TRUE(std::isnan(l.snap->_userPositionInModel.x));
+    EXPECT_EQ(l.snap->_userPositionInModel.y, odd._userPositionInModel.y);
+    EXPECT_EQ(l.snap->_screenPositionInModel.z, -inf);
+    EXPECT_EQ(l.snap->_scaleFromVirtualToReal, inf);
+    bool orientationFinite = true;
+    for (const VOKMathDirectionf& d : l.snap->_screenInModelOrientation)
+        orientationFinite =
+            orientationFinite && std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z);
+    EXPECT_FALSE(orientationFinite);
+
+    VOK3DViewer viewer;
+    const VOKMathPointf eye = viewer.GetMain3DViewpoint().GetEyePosition();
+    EXPECT_EQ(Manager().RestoreImmersiveSnap(l.snap, l.filter, &viewer), E_INVALIDARG);
+    EXPECT_TRUE(Same(viewer.GetMain3DViewpoint().GetEyePosition(), eye));
+    Dispose(l);
 }
 
 TEST_F(SnapSettingsTest, AFilterOfAnyTypeIsSavedAsItsNumberAndOnlyTheThreeLoad) {

@@ -1,13 +1,14 @@
 #pragma once
-// Two snaps for every index, shared by the persistence tests and their second process: the one
+// Three snaps for every index, shared by the persistence tests and their second process: the one
 // stored at an index before an operation (Old) and the one the operation tries to store there
-// (New). They differ in every one of the sixteen stored values, so that an index holding any
-// entry of the other is seen at once.
+// (New), and the one another process stores there meanwhile (Other). They differ in every one of
+// the sixteen stored values, so that an index holding any entry of another is seen at once.
 
 #include <cmath>
 #include <string>
 
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
+#include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveSnapManager.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
 
@@ -39,15 +40,36 @@ inline ReferenceSnap MakeReferenceSnap(VOKImmersiveSnapManager& manager, int ind
     return r;
 }
 
+// The snap another process stores at index meanwhile (Other): unlike Old and New in every one of
+// the sixteen values, kept with a screen-in-model filter.
+inline ReferenceSnap MakeOtherProcessSnap(VOKImmersiveSnapManager& manager, int index) {
+    ReferenceSnap r;
+    const float i = float(index);
+    r.snap._userPositionInModel = {i + 100, 200, 300};
+    r.snap._screenPositionInModel = {i + 110, 210, 310};
+    r.snap._scaleFromVirtualToReal = 4.0f;
+    VOKMathDirectionf* u = r.snap._userOrientationInModel;
+    manager.FillHPR(1.25f, -0.15f, 0.9f, u[0], u[2], u[1]);
+    VOKMathDirectionf* s = r.snap._screenInModelOrientation;
+    manager.FillHPR(-2.0f, 0.6f, 1.7f, s[0], s[2], s[1]);
+    r.name = "other " + std::to_string(index);
+    r.comment = "another process's comment";
+    r.filterType = ScreenInModelFilter;
+    return r;
+}
+
 // Saves the reference snap at index; the status of the save.
 inline HRESULT SaveReferenceSnap(VOKImmersiveSnapManager& manager, int index,
                                  const ReferenceSnap& r) {
     VOKImmersiveSnap snap = r.snap;
+    VOKImmersiveScreenInModelRestoreFilter screenInModel;
     VOKImmersiveViewpointRestoreFilter viewpoint;
     VOKImmersivePointOfInterestRestoreFilter pointOfInterest;
-    VOKImmersiveRestoreFilter* filter = r.filterType == ViewpointFilter
-                                            ? static_cast<VOKImmersiveRestoreFilter*>(&viewpoint)
-                                            : &pointOfInterest;
+    VOKImmersiveRestoreFilter* filter =
+        r.filterType == ScreenInModelFilter
+            ? static_cast<VOKImmersiveRestoreFilter*>(&screenInModel)
+        : r.filterType == ViewpointFilter ? static_cast<VOKImmersiveRestoreFilter*>(&viewpoint)
+                                          : &pointOfInterest;
     VOKString name(r.name.c_str()), comment(r.comment.c_str());
     return manager.SetSettingsImmersiveSnap(index, &snap, filter, name, comment);
 }
