@@ -2,6 +2,7 @@
 
 #include "VOKImmersiveSnapManager.h"
 #include "VOKMathConstants.h"
+#include "snap/VOKSnapFrame.h"
 
 HRESULT VOKImmersiveSnapManager::CaptureImmersiveSnap(VOKImmersiveSnap& snap, VOK3DViewer* viewer) {
     if (!viewer) return E_INVALIDARG;
@@ -15,9 +16,7 @@ HRESULT VOKImmersiveSnapManager::CaptureImmersiveSnap(VOKImmersiveSnap& snap, VO
     VOKMathDirectionf headX, headY, headZ;
     VOKMathPointf origin;
     head.GetComponents(headX, headY, headZ, origin);
-    snap._userOrientationInModel[0] = headX;
-    snap._userOrientationInModel[1] = headY;
-    snap._userOrientationInModel[2] = -headZ;  // the head's z axis points backwards
+    VOKSnapFrame::OfAxes(headX, headY, headZ).Write(snap._userOrientationInModel);
 
     // The screen part: where the projection ray meets the screen plane.
     const VOKMathDirectionf view = viewpoint.GetViewDirection();
@@ -29,8 +28,8 @@ HRESULT VOKImmersiveSnapManager::CaptureImmersiveSnap(VOKImmersiveSnap& snap, VO
     const VOKMathPointf eye = viewpoint.GetEyePosition();
     const VOKMathPointf centre = eye + t * projection;
     snap._screenPositionInModel = VOKMathVectorf(centre.x, centre.y, centre.z);
-    snap._screenInModelOrientation[2] = view;
-    snap._screenInModelOrientation[0] = viewpoint.GetViewRightDirection();
-    snap._screenInModelOrientation[1] = viewpoint.GetViewUpDirection();
+    const VOKMathDirectionf right = viewpoint.GetViewRightDirection();
+    const VOKMathDirectionf up = viewpoint.GetViewUpDirection();
+    VOKSnapFrame{right, up, view}.Write(snap._screenInModelOrientation);
     return S_OK;
 }

@@ -3,6 +3,7 @@
 #include "VOKImmersiveSnapManager.h"
 #include "VOKMathConstants.h"
 #include "manager/VOKSnapFiniteness.h"
+#include "snap/VOKSnapFrame.h"
 
 namespace {
 template <typename V>
@@ -19,12 +20,6 @@ VOKMathPointf AsPoint(const VOKMathVectorf& v) {
     return VOKMathPointf(v);
 }
 
-// The matrix taking the x, y, z axes to a, b, c and the origin to t.
-VOK4x4Matrix Frame(const VOKMathVectorf& a, const VOKMathVectorf& b, const VOKMathVectorf& c,
-                   const VOKMathVectorf& t) {
-    return VOK4x4Matrix(a, b, c, t);
-}
-
 VOK4x4Matrix Inverse(const VOK4x4Matrix& m) {
     VOK4x4Matrix out;
     m.GetInvertedMatrix(out);
@@ -35,14 +30,14 @@ VOK4x4Matrix Inverse(const VOK4x4Matrix& m) {
 // to the screen, in the screen's axes, its distance scaled by ratio.
 HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
                              float ratio) {
-    const VOKMathDirectionf* S = snap._screenInModelOrientation;
+    const VOKSnapFrame screen = VOKSnapFrame::Read(snap._screenInModelOrientation);
     const float newFocus = viewpoint.GetFocusDistance() * ratio;
     const VOKMathDirectionf projection =
         tracked ? viewpoint.GetProjectionDirection() : viewpoint.GetViewDirection();
     const VOK4x4Matrix viewMatrix = viewpoint.GetModelToViewMatrix();
-    const VOK4x4Matrix screenFrame = Frame(S[0], S[1], -S[2], snap._screenPositionInModel);
+    const VOK4x4Matrix screenFrame = screen.At(snap._screenPositionInModel);
     const VOKMathDirectionf newProjection = (viewMatrix * screenFrame) * projection;
-    const float d = VOKMathVectorf(newProjection) * VOKMathVectorf(S[2]);
+    const float d = VOKMathVectorf(newProjection) * VOKMathVectorf(screen.look);
     if (!AboveEpsilon(d)) return E_FAIL;
     const VOKMathPointf eye = AsPoint(snap._screenPositionInModel) - (newFocus / d) * newProjection;
 
@@ -51,7 +46,7 @@ HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewp
     } else {
         viewpoint.ResetProjectionDirection();
     }
-    viewpoint.SetEyeAndDirections(eye, S[2], S[1]);
+    viewpoint.SetEyeAndDirections(eye, screen.look, screen.up);
     viewpoint.SetFocusDistance(newFocus);
     viewpoint.SetEyePosition(eye);
     return S_OK;
@@ -61,10 +56,10 @@ HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewp
 // projection keeps its direction relative to the view axes.
 HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
                          float ratio) {
-    const VOKMathDirectionf* S = snap._screenInModelOrientation;
+    const VOKSnapFrame screen = VOKSnapFrame::Read(snap._screenInModelOrientation);
     const float newFocus = viewpoint.GetFocusDistance() * ratio;
     const VOKMathPointf eye = AsPoint(snap._userPositionInModel);
-    const VOK4x4Matrix snapFrame = Frame(S[0], S[1], -S[2], VOKMathVectorf(1, 0, 0));
+    const VOK4x4Matrix snapFrame = screen.At(VOKMathVectorf(1, 0, 0));
 
     if (!tracked) {
         viewpoint.ResetProjectionDirection();
@@ -73,12 +68,12 @@ HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint
         const VOKMathDirectionf view = viewpoint.GetViewDirection();
         const VOKMathDirectionf right = viewpoint.GetViewRightDirection();
         const VOKMathDirectionf up = viewpoint.GetViewUpDirection();
-        const VOK4x4Matrix currentFrame = Frame(right, up, -view, VOKMathVectorf(1, 0, 0));
+        const VOK4x4Matrix currentFrame = VOKSnapFrame{right, up, view}.At(VOKMathVectorf(1, 0, 0));
         VOKMathDirectionf local = Inverse(currentFrame) * projection;
         local.Normalize();
         viewpoint.SetProjectionDirectionAs(snapFrame * local);
     }
-    viewpoint.SetEyeAndDirections(eye, S[2], S[1]);
+    viewpoint.SetEyeAndDirections(eye, screen.look, screen.up);
     viewpoint.SetFocusDistance(newFocus);
     viewpoint.SetEyePosition(eye);
     return S_OK;
@@ -99,16 +94,16 @@ VOK4x4Matrix PresentScreen(VOK3DViewpoint& viewpoint, int tracked,
     const VOKMathDirectionf currentView = viewpoint.GetViewDirection();
     const VOKMathDirectionf currentUp = viewpoint.GetViewUpDirection();
     const VOKMathDirectionf currentRight = viewpoint.GetViewRightDirection();
-    return Frame(currentRight, currentUp, -currentView,
-                 VOKMathVectorf(screenCentre.x, screenCentre.y, screenCentre.z));
+    return VOKSnapFrame{currentRight, currentUp, currentView}.At(
+        VOKMathVectorf(screenCentre.x, screenCentre.y, screenCentre.z));
 }
 
 // The screen placed relative to the snap's head pose as the present screen stands relative to
 // the present head, its offset scaled by ratio.
 VOK4x4Matrix ScreenAtSnapHead(const VOKImmersiveSnap& snap, const VOK4x4Matrix& head,
                               const VOK4x4Matrix& presentScreen, float ratio) {
-    const VOKMathDirectionf* U = snap._userOrientationInModel;
-    const VOK4x4Matrix snapHead = Frame(U[0], U[1], -U[2], snap._userPositionInModel);
+    const VOK4x4Matrix snapHead =
+        VOKSnapFrame::Read(snap._userOrientationInModel).At(snap._userPositionInModel);
     VOK4x4Matrix relative = head * Inverse(presentScreen);
     VOKMathVectorf offset;
     relative.GetTranslation(offset);
@@ -125,15 +120,16 @@ HRESULT RestorePointOfInterest(const VOKImmersiveSnap& snap, VOK3DViewpoint& vie
     const VOKMathPointf headPosition = VOKMathPointf(0, 0, 0) + headTranslation;
     const VOK4x4Matrix presentScreen = PresentScreen(viewpoint, tracked, headPosition);
     const VOK4x4Matrix newScreen = ScreenAtSnapHead(snap, head, presentScreen, ratio);
-    VOKMathDirectionf unusedRight, newUp, newBack;
+    VOKMathDirectionf newRight, newUp, newBack;
     VOKMathPointf newCentre;
-    newScreen.GetComponents(unusedRight, newUp, newBack, newCentre);
+    newScreen.GetComponents(newRight, newUp, newBack, newCentre);
+    const VOKSnapFrame placed = VOKSnapFrame::OfAxes(newRight, newUp, newBack);
     const VOKMathPointf eye = AsPoint(snap._userPositionInModel);
     const VOKMathDirectionf newProjection(eye, newCentre);
     const float newFocus = viewpoint.GetFocusDistance() * ratio;
 
     viewpoint.SetFocusDistance(newFocus);
-    viewpoint.SetEyeAndDirections(eye, -newBack, newUp);
+    viewpoint.SetEyeAndDirections(eye, placed.look, placed.up);
     if (tracked) {
         viewpoint.SetProjectionDirectionAs(newProjection);
     } else {

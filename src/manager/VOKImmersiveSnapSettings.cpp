@@ -53,7 +53,9 @@ HRESULT VOKImmersiveSnapManager::GetSettingsImmersiveSnap(int index, VOKImmersiv
     name = "";
     comment = "";
     if (!repository) return E_FAIL;
-    if (Entries::ReadEntries(*repository, index, values) == Layout::kEntryCount) result = S_OK;
+    // Every entry of 1.0 read, any later one read or left at its default, and a name.
+    if (Entries::ReadSlot(*repository, index, values) && values.name.GetLengthInChar() != 0)
+        result = S_OK;
     name = values.name;
     comment = values.comment;
 

@@ -6,8 +6,10 @@
 #include "VOKImmersiveRestoreFilterFactory.h"
 #include "VOKStorableText.h"
 #include "settings/VOKHeadingPitchRoll.h"
+#include "settings/VOKSnapEntryTable.h"
 #include "settings/VOKSnapSlotBackup.h"
 #include "settings/VOKSnapSlotEntries.h"
+#include "snap/VOKSnapFrame.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
@@ -24,33 +26,43 @@ std::string FilterTypes(const char* kind) {
     return text;
 }
 
-// The table of entries, built once: the filter type's text asks the factory for the types.
-const Layout::Entry* Entries() {
+// The table of entries, built once: the filter type's text asks the factory for the types. Every
+// row is one of 1.0's (added in minor 0, required); a row added later names its minor version, and
+// its cleared text is what a file written before it reads as.
+const VOKSnapEntryTable::Row* Rows() {
     static const std::string filterTypeHolds =
         "the restore filter type (" + FilterTypes("or") + ")";
-    static const Layout::Entry entries[Layout::kEntryCount] = {
-        {"NameOfSnap", "", Layout::StringKind, "the snap's name", "\"\""},
-        {"Comment", "", Layout::StringKind, "the snap's comment", "\"\""},
-        {"UserPositionInModel", "_X", Layout::FloatKind, "x of the user position", "0.0"},
-        {"UserPositionInModel", "_Y", Layout::FloatKind, "y of the user position", "0.0"},
-        {"UserPositionInModel", "_Z", Layout::FloatKind, "z of the user position", "0.0"},
-        {"UserOrientationInModel", "_H", Layout::FloatKind, "heading of the user orientation",
-         "0.0"},
-        {"UserOrientationInModel", "_P", Layout::FloatKind, "pitch of the user orientation", "0.0"},
-        {"UserOrientationInModel", "_R", Layout::FloatKind, "roll of the user orientation", "0.0"},
-        {"ScreenPositionInModel", "_X", Layout::FloatKind, "x of the screen position", "0.0"},
-        {"ScreenPositionInModel", "_Y", Layout::FloatKind, "y of the screen position", "0.0"},
-        {"ScreenPositionInModel", "_Z", Layout::FloatKind, "z of the screen position", "0.0"},
-        {"ScreenInModelOrientation", "_H", Layout::FloatKind, "heading of the screen orientation",
-         "0.0"},
-        {"ScreenInModelOrientation", "_P", Layout::FloatKind, "pitch of the screen orientation",
-         "0.0"},
-        {"ScreenInModelOrientation", "_R", Layout::FloatKind, "roll of the screen orientation",
-         "0.0"},
-        {"ScaleFromVirtualToReal", "", Layout::FloatKind, "the scale from virtual to real", "1.0"},
-        {"TypeOfFilter", "", Layout::IntKind, filterTypeHolds.c_str(), "0"},
+    static const VOKSnapEntryTable::Row rows[Layout::kEntryCount] = {
+        {{"NameOfSnap", "", Layout::StringKind, "the snap's name", "\"\""}, 0},
+        {{"Comment", "", Layout::StringKind, "the snap's comment", "\"\""}, 0},
+        {{"UserPositionInModel", "_X", Layout::FloatKind, "x of the user position", "0.0"}, 0},
+        {{"UserPositionInModel", "_Y", Layout::FloatKind, "y of the user position", "0.0"}, 0},
+        {{"UserPositionInModel", "_Z", Layout::FloatKind, "z of the user position", "0.0"}, 0},
+        {{"UserOrientationInModel", "_H", Layout::FloatKind, "heading of the user orientation",
+          "0.0"},
+         0},
+        {{"UserOrientationInModel", "_P", Layout::FloatKind, "pitch of the user orientation",
+          "0.0"},
+         0},
+        {{"UserOrientationInModel", "_R", Layout::FloatKind, "roll of the user orientation", "0.0"},
+         0},
+        {{"ScreenPositionInModel", "_X", Layout::FloatKind, "x of the screen position", "0.0"}, 0},
+        {{"ScreenPositionInModel", "_Y", Layout::FloatKind, "y of the screen position", "0.0"}, 0},
+        {{"ScreenPositionInModel", "_Z", Layout::FloatKind, "z of the screen position", "0.0"}, 0},
+        {{"ScreenInModelOrientation", "_H", Layout::FloatKind, "heading of the screen orientation",
+          "0.0"},
+         0},
+        {{"ScreenInModelOrientation", "_P", Layout::FloatKind, "pitch of the screen orientation",
+          "0.0"},
+         0},
+        {{"ScreenInModelOrientation", "_R", Layout::FloatKind, "roll of the screen orientation",
+          "0.0"},
+         0},
+        {{"ScaleFromVirtualToReal", "", Layout::FloatKind, "the scale from virtual to real", "1.0"},
+         0},
+        {{"TypeOfFilter", "", Layout::IntKind, filterTypeHolds.c_str(), "0"}, 0},
     };
-    return entries;
+    return rows;
 }
 
 // What the repository says a key holds, in the layout's kinds.
@@ -106,7 +118,9 @@ bool InspectEntry(Repository& repository, int entry, int index, Layout::SlotRepo
     const VOKString key = Layout::Key(entry, index);
     const Repository::SettingKind setting = repository.GetSettingKind(key.CastToCharPtr());
     if (setting == Repository::NoSetting) {
-        Fault(report, entry, Layout::Missing, Layout::StringKind);
+        // A row added after 1.0 may be missing: the entry keeps its default.
+        if (VOKSnapEntryTable::Current().IsRequired(entry))
+            Fault(report, entry, Layout::Missing, Layout::StringKind);
         return false;
     }
     const Layout::Kind held = KindOf(setting);
@@ -182,15 +196,18 @@ constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::DateHeld;
 constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::ArrayHeld;
 constexpr VOKImmersiveSnapLayout::Kind VOKImmersiveSnapLayout::TableHeld;
 
+const VOKSnapEntryTable& VOKSnapEntryTable::Current() {
+    static const VOKSnapEntryTable table(Rows(), VOKImmersiveSnapLayout::kEntryCount);
+    return table;
+}
+
 const VOKImmersiveSnapLayout::Entry* VOKImmersiveSnapLayout::GetEntry(int entry) {
-    return entry >= 0 && entry < kEntryCount ? &Entries()[entry] : nullptr;
+    const VOKSnapEntryTable::Row* row = VOKSnapEntryTable::Current().At(entry);
+    return row ? &row->entry : nullptr;
 }
 
 VOKString VOKImmersiveSnapLayout::Key(int entry, int index) {
-    if (!GetEntry(entry) || index < 1 || index > kSlotCount) return VOKString();
-    VOKString base(GetEntry(entry)->prefix);
-    base += index;
-    return base + GetEntry(entry)->suffix;
+    return VOKSnapEntryTable::Current().Key(entry, index);
 }
 
 const char* VOKImmersiveSnapLayout::KindName(Kind kind) {
@@ -297,13 +314,16 @@ HRESULT VOKImmersiveSnapLayout::InspectSlot(VOKSettingRepository& repository, in
 
 void VOKImmersiveSnapLayout::OrientationToHPR(const VOKMathDirectionf orientation[3],
                                               float& heading, float& pitch, float& roll) {
-    VOKHeadingPitchRoll::Extract(orientation[0], orientation[2], orientation[1], heading, pitch,
-                                 roll);
+    // Heading, pitch and roll turn a frame whose x, y and z axes are right, look and up.
+    const VOKSnapFrame frame = VOKSnapFrame::Read(orientation);
+    VOKHeadingPitchRoll::Extract(frame.right, frame.look, frame.up, heading, pitch, roll);
 }
 
 void VOKImmersiveSnapLayout::HPRToOrientation(float heading, float pitch, float roll,
                                               VOKMathDirectionf orientation[3]) {
-    VOKHeadingPitchRoll::Fill(heading, pitch, roll, orientation[0], orientation[2], orientation[1]);
+    VOKSnapFrame frame;
+    VOKHeadingPitchRoll::Fill(heading, pitch, roll, frame.right, frame.look, frame.up);
+    frame.Write(orientation);
 }
 
 void VOKImmersiveSnapLayout::ToStored(const VOKImmersiveSnap& snap, float (&f)[kFloatCount]) {

@@ -1,25 +1,18 @@
 #include "settings/VOKSnapSlotEntries.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include "settings/VOKSnapEntryTable.h"
 
 namespace {
 using Layout = VOKImmersiveSnapLayout;
+using Table = VOKSnapEntryTable;
 using Values = VOKSnapSlotEntries::Values;
 
-VOKString* StringOf(Values& values, int entry) {
-    return entry == Layout::kNameEntry ? &values.name : &values.comment;
-}
-float* FloatOf(Values& values, int entry) {
-    return &values.floats[entry - Layout::kFirstFloatEntry];
-}
-
-// The text of a cleared string, a TOML basic string ("\"\"" for the empty one), without quotes.
-VOKString ClearedText(const char* cleared) {
-    std::size_t size = std::strlen(cleared);
-    if (size < 2 || cleared[0] != '"' || cleared[size - 1] != '"') return VOKString(cleared);
-    return VOKString(std::string(cleared + 1, size - 2).c_str());
+// The place of an entry of the layout's table in values.
+Table::Place PlaceOf(Values& values, int entry) {
+    VOKString* text = entry == Layout::kNameEntry ? &values.name : &values.comment;
+    const int f = entry - Layout::kFirstFloatEntry;
+    float* number = f >= 0 && f < Layout::kFloatCount ? &values.floats[f] : nullptr;
+    return {text, number, &values.filterType};
 }
 }  // namespace
 
@@ -29,20 +22,8 @@ VOKSettingRepository* VOKSnapSlotEntries::OpenRepository() {
 }
 
 void VOKSnapSlotEntries::Clear(Values& values) {
-    for (int entry = 0; entry < Layout::kEntryCount; ++entry) {
-        const char* cleared = Layout::GetEntry(entry)->cleared;
-        switch (Layout::GetEntry(entry)->kind) {
-            case Layout::StringKind:
-                *StringOf(values, entry) = ClearedText(cleared);
-                break;
-            case Layout::FloatKind:
-                *FloatOf(values, entry) = std::strtof(cleared, nullptr);
-                break;
-            case Layout::IntKind:
-                values.filterType = int(std::strtol(cleared, nullptr, 10));
-                break;
-        }
-    }
+    for (int entry = 0; entry < Layout::kEntryCount; ++entry)
+        Table::Current().ClearRow(entry, PlaceOf(values, entry));
 }
 
 long VOKSnapSlotEntries::WriteEntries(VOKSettingRepository& repository, int index, Values& values) {
@@ -54,17 +35,7 @@ long VOKSnapSlotEntries::WriteEntries(VOKSettingRepository& repository, int inde
 
 long VOKSnapSlotEntries::WriteEntry(VOKSettingRepository& repository, int entry, int index,
                                     Values& values) {
-    const VOKString key = Layout::Key(entry, index);
-    const char* text = key.CastToCharPtr();
-    switch (Layout::GetEntry(entry)->kind) {
-        case Layout::StringKind:
-            return repository.WriteSetting(text, StringOf(values, entry), 0);
-        case Layout::FloatKind:
-            return repository.WriteSetting(text, FloatOf(values, entry), 1, 0);
-        case Layout::IntKind:
-            return repository.WriteSetting(text, &values.filterType, 1, 0);
-    }
-    return 0;
+    return Table::Current().WriteRow(repository, entry, index, PlaceOf(values, entry));
 }
 
 void VOKSnapSlotEntries::DropWrites(VOKSettingRepository& repository, int index) {
@@ -72,26 +43,15 @@ void VOKSnapSlotEntries::DropWrites(VOKSettingRepository& repository, int index)
         repository.DropPendingWrite(Layout::Key(entry, index).CastToCharPtr());
 }
 
-long VOKSnapSlotEntries::ReadEntries(VOKSettingRepository& repository, int index, Values& values) {
-    long sum = 0;
-    for (int entry = 0; entry < Layout::kEntryCount; ++entry) {
-        sum += ReadEntry(repository, entry, index, values);
-        if (entry == Layout::kNameEntry && values.name.GetLengthInChar() == 0) sum -= 1;
-    }
-    return sum;
-}
-
 long VOKSnapSlotEntries::ReadEntry(VOKSettingRepository& repository, int entry, int index,
                                    Values& values) {
-    const VOKString key = Layout::Key(entry, index);
-    const char* text = key.CastToCharPtr();
-    switch (Layout::GetEntry(entry)->kind) {
-        case Layout::StringKind:
-            return repository.ReadSetting(text, StringOf(values, entry));
-        case Layout::FloatKind:
-            return repository.ReadSetting(text, FloatOf(values, entry), 1);
-        case Layout::IntKind:
-            return repository.ReadSetting(text, &values.filterType, 1);
-    }
-    return 0;
+    return Table::Current().ReadRow(repository, entry, index, PlaceOf(values, entry));
+}
+
+bool VOKSnapSlotEntries::ReadSlot(VOKSettingRepository& repository, int index, Values& values) {
+    Clear(values);
+    bool whole = true;
+    for (int entry = 0; entry < Layout::kEntryCount; ++entry)
+        whole &= Table::Current().ReadsWhole(repository, entry, index, PlaceOf(values, entry));
+    return whole;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The reads and writes of a slot's sixteen entries, in the order and with the keys and kinds of
-// VOKImmersiveSnapLayout's table, the cleared values that table gives, and the one way every
-// settings operation opens the repository.
+// The reads and writes of a slot's sixteen entries into a snap's stored values, through the rows
+// of VOKImmersiveSnapLayout's table (VOKSnapEntryTable::Current), the cleared values that table
+// gives, and the one way every settings operation opens the repository.
 
 #include "VOKImmersiveSnapLayout.h"
 #include "VOKSettingRepository.h"
@@ -21,10 +21,11 @@ public:
     // Drops this process's pending writes of the slot's sixteen entries: they read again as
     // storage last gave them, and no later save writes them.
     static void DropWrites(VOKSettingRepository& repository, int index);
-    // Reads all sixteen entries in order, whatever each returns, and adds their results; an
-    // empty name, once read, takes 1 off the sum.
-    static long ReadEntries(VOKSettingRepository& repository, int index, Values& values);
     // One read of one entry as the kind the table gives it, into its place in values; the
     // repository's result (1 when it read). An entry that does not read leaves values as it was.
     static long ReadEntry(VOKSettingRepository& repository, int entry, int index, Values& values);
+    // Reads all sixteen entries in order into values, cleared first:
+    // - true: every entry of 1.0 read, and every later one read or holds nothing (its default)
+    // - false: an entry missing that 1.0 has, or one holding what its kind does not read
+    static bool ReadSlot(VOKSettingRepository& repository, int index, Values& values);
 };
