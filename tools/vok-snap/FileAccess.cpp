@@ -163,6 +163,13 @@ bool WriteAll(int fd, const std::string& bytes, std::string& why) {
 #if defined(_WIN32)
 std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::uintmax_t limit,
                                        std::string& why) {
+    // A device's reserved name is refused by the name, as for a write, before anything is opened:
+    // what opening one gives is the system's to choose (a console to wait on, an invalid handle
+    // where there is no console, a handle that says "disk").
+    if (const std::optional<std::string> device = DeviceName(file)) {
+        why = "is the Windows device " + *device + ", not a regular file";
+        return std::nullopt;
+    }
     // Backup semantics open a directory too, so that it is named as one.
     HANDLE handle = CreateFileW(file.wstring().c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -4,8 +4,8 @@
 //
 // A file read must be a regular file of at most a given size: a FIFO, directory, device or
 // socket, or a link to one, is refused at once without blocking (it is opened with O_NONBLOCK
-// and judged by fstat on the handle; on Windows by the handle's type and attributes), and no more
-// than the limit is ever read.
+// and judged by fstat on the handle; on Windows by a device's reserved name, as below, then by the
+// handle's type and attributes), and no more than the limit is ever read.
 //
 // A file written is replaced whole or not at all: the bytes go to a new temporary file beside it
 // (<file>.vok-snap-<process>-<n>; beside the target of a link, which stays a link), every write
