@@ -29,13 +29,32 @@ namespace {
 // leads), straight into it (a FIFO or device on Linux), or not at all (why).
 enum class Way { Replace, InPlace, Refused };
 
-// A new file beside target, written before it is renamed over target:
-// <target>.vok-snap-<process>-<n>.
+// A new file beside target, written before it is renamed over target: its name with a short
+// suffix, .vok-<process>-<n> in base 36, the name cut (whole characters) where the two would pass
+// the 255 units a file name may hold (bytes on Linux, UTF-16 units on Windows).
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     static int counter = 0;
-    std::filesystem::path name = target;
-    name += ".vok-snap-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter);
-    return name;
+    auto base36 = [](unsigned long value) {
+        std::string digits;
+        do digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
+        while (value /= 36);
+        return digits;
+    };
+    const std::string suffix = ".vok-" + base36(static_cast<unsigned long>(platform::ProcessId())) +
+                               "-" + base36(++counter);
+    constexpr std::size_t kNameLimit = 255;
+    auto name = target.filename().native();
+    const std::size_t room = kNameLimit - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+#if defined(_WIN32)
+        if (name[cut] >= 0xDC00 && name[cut] <= 0xDFFF) --cut;  // not between a surrogate pair
+#else
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+#endif
+        name.resize(cut);
+    }
+    return target.parent_path() / (std::filesystem::path(name) += suffix);
 }
 
 std::string TooLarge(std::uintmax_t limit) {

@@ -8,16 +8,16 @@
 // handle's type and attributes), and no more than the limit is ever read.
 //
 // A file written is replaced whole or not at all: the bytes go to a new temporary file beside it
-// (<file>.vok-snap-<process>-<n>; beside the target of a link, which stays a link), every write
-// checked, flushed and closed, then renamed over it (MoveFileExW with write-through on Windows,
-// retried for about two seconds while another program has the file open). On any failure the old
-// file is left as it was and the temporary file removed. An existing file keeps its permission
-// bits; one that we may not write (its permissions, the read-only attribute) is refused, as is a
-// directory. On Linux a FIFO or device is written in place (it has no content
-// to lose), and a FIFO with no reader is refused rather than waited for; on Windows a device is
-// refused, by its reserved name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, with or
-// without an extension) or by its handle. "-" for standard output writes the bytes unchanged
-// (binary mode on Windows: no CR LF).
+// (<file>.vok-<process>-<n>, the name cut to fit; beside the target of a link, which stays a link),
+// every write checked, flushed and closed, then renamed over it (MoveFileExW with write-through on
+// Windows, retried for about two seconds while another program has the file open). On any failure
+// the old file is left as it was and the temporary file removed. An existing file keeps its
+// permission bits; one that we may not write (its permissions, the read-only attribute) is refused,
+// as is a directory. On Linux a FIFO or device is written in place (it has no content to lose), and
+// a FIFO with no reader is refused rather than waited for; on Windows a device is refused, by its
+// reserved name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, with or without an extension)
+// or by its handle. "-" for standard output writes the bytes unchanged (binary mode on Windows: no
+// CR LF).
 
 #include <cstdint>
 #include <filesystem>
