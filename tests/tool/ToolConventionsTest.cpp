@@ -109,6 +109,52 @@ TEST_F(VokSnapTool, TheDefaultSettingsFolderFollowsTheRepositorysRule) {
 }
 
 #if defined(_WIN32)
+// A device's name as the settings folder, or on the way to it, is bad input, before any save.
+TEST_F(VokSnapTool, ADeviceAsTheSettingsFolderIsBadInput) {
+    for (const fs::path& folder : {fs::path("NUL"), fs::path("NUL") / "rooms", work_ / "con",
+                                   work_ / "COM1.rooms" / "vok"}) {
+        SCOPED_TRACE(folder.u8string());
+        const Outcome run = ToolIn(folder, {"save", "1", "--name", "x"});
+        EXPECT_EQ(2, run.status) << run;
+        ASSERT_EQ(1u, run.ErrLines().size()) << run;
+        EXPECT_NE(std::string::npos, run.err.find("names the Windows device")) << run;
+    }
+}
+
+// An export onto a file that another program holds open (without letting it be replaced) says
+// so, and the file keeps what it held.
+TEST_F(VokSnapTool, AnExportOntoAFileHeldOpenNamesTheOtherProgram) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "kept"}).status);
+    const fs::path file = work_ / "held.toml";
+    Write(file, "# mine\n");
+    const HANDLE held = CreateFileW(file.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const Outcome run = Tool({"export", file.u8string()});
+    CloseHandle(held);
+    EXPECT_EQ(1, run.status) << run;
+    ASSERT_EQ(1u, run.ErrLines().size()) << run;
+    EXPECT_NE(std::string::npos, run.err.find("another program has the file open")) << run;
+    EXPECT_EQ(std::string::npos, run.err.find("read-only")) << run;
+    EXPECT_EQ("# mine\n", Bytes(file));
+}
+
+// Paths are shown as Windows spells them, every backslash single: in the export file's first
+// line and in the problems of a file that does not parse.
+TEST_F(VokSnapTool, PathsAreShownWithSingleBackslashes) {
+    const fs::path rooms = work_ / "rooms" / "tables" / "nina";
+    ASSERT_EQ(0, ToolIn(rooms, {"save", "1", "--name", "kept"}).status);
+    const Outcome exported = ToolIn(rooms, {"export", "-"});
+    ASSERT_EQ(0, exported.status) << exported;
+    const std::string settings = (rooms / "ImmersiveSnap.toml").u8string();
+    EXPECT_EQ("# Immersive snaps exported by vok-snap from " + settings, Lines(exported.out).at(0));
+    const fs::path bad = work_ / "rooms" / "tables" / "x.toml";
+    Write(bad, "a = [\n");
+    const Outcome imported = Tool({"import", bad.u8string()});
+    EXPECT_EQ(2, imported.status) << imported;
+    EXPECT_EQ(0u, imported.err.find("vok-snap: " + bad.u8string() + " does not parse")) << imported;
+}
+
 // A folder name that Windows would not keep as written is refused with the repository's reason.
 TEST_F(VokSnapTool, AGivenFolderTheRepositoryRefusesIsNamedWithItsReason) {
     const Outcome run = Tool({"list"});

@@ -66,25 +66,17 @@ std::string ErrorText(DWORD code) {
     return platform::WindowsProblem(code);
 }
 
-// The names Windows keeps for devices, in any folder and with any extension: CON, PRN, AUX, NUL,
-// COM0 to COM9, LPT0 to LPT9 (also with a superscript digit), CONIN$ and CONOUT$. Nothing when
-// name is none of them.
-std::optional<std::string> DeviceName(const std::filesystem::path& file) {
-    std::wstring name = file.filename().wstring();
-    // Windows reads the name up to its first dot or colon, trailing spaces dropped.
-    name = name.substr(0, name.find_first_of(L".:"));
-    while (!name.empty() && name.back() == L' ') name.pop_back();
-    std::wstring upper;
-    for (const wchar_t c : name) upper += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
-    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* device : kNames)
-        if (upper == device) return platform::PathToUtf8(upper);
-    const bool numbered = upper.size() == 4 &&
-                          (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
-                          ((upper[3] >= L'0' && upper[3] <= L'9') || upper[3] == 0xB9 ||
-                           upper[3] == 0xB2 || upper[3] == 0xB3);
-    if (numbered) return platform::PathToUtf8(upper);
-    return std::nullopt;
+// Another program holds file open without sharing its deletion: Windows then refuses a rename
+// over it as "access is denied", the same words as for a file we may not write.
+bool HeldOpenElsewhere(const std::filesystem::path& file) {
+    const HANDLE handle = CreateFileW(file.wstring().c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // The handle's file is a regular file; why filled otherwise.
@@ -180,6 +172,24 @@ bool WriteAll(int fd, const std::string& bytes, std::string& why) {
 }  // namespace
 
 #if defined(_WIN32)
+std::optional<std::string> DeviceName(const std::filesystem::path& file) {
+    std::wstring name = file.filename().wstring();
+    // Windows reads the name up to its first dot or colon, trailing spaces dropped.
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    std::wstring upper;
+    for (const wchar_t c : name) upper += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
+    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kNames)
+        if (upper == device) return platform::PathToUtf8(upper);
+    const bool numbered = upper.size() == 4 &&
+                          (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
+                          ((upper[3] >= L'0' && upper[3] <= L'9') || upper[3] == 0xB9 ||
+                           upper[3] == 0xB2 || upper[3] == 0xB3);
+    if (numbered) return platform::PathToUtf8(upper);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::uintmax_t limit,
                                        std::string& why) {
     // A device's reserved name is refused by the name, as for a write, before anything is opened:
@@ -273,7 +283,9 @@ Written Write(const std::filesystem::path& file, const std::string& bytes, std::
         const DWORD code = GetLastError();
         if (attempt >= 20 || (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED &&
                               code != ERROR_LOCK_VIOLATION)) {
-            why = ErrorText(code);
+            why = ErrorText(code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(target)
+                                ? DWORD(ERROR_SHARING_VIOLATION)
+                                : code);
             done = false;
             break;
         }

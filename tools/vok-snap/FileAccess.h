@@ -39,6 +39,13 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput);
 // opened is bad input; a write that fails after that is a failure (exit 1).
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
 
+#if defined(_WIN32)
+// The name Windows keeps for a device that file's name is, in any folder and with any extension:
+// CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (also with a superscript digit), CONIN$ and
+// CONOUT$, in capitals. Nothing when it is none of them.
+std::optional<std::string> DeviceName(const std::filesystem::path& file);
+#endif
+
 // Throws the bad-input ToolError that WriteOutput would for a file that is no place to write
 // (a directory, a read-only file, a Windows device, a link to nothing), before any work is done.
 void RefuseAsOutput(const std::string& file);

@@ -11,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "FileAccess.h"
 #include "Platform.h"
 #include "TextFormat.h"
 #include "ToolError.h"
@@ -62,6 +63,13 @@ SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     const std::string own = VOKSettingRepository::GetStorageDirectory();
     if (own.empty()) throw BadInput(NoDirectoryReason());
     const std::filesystem::path directory = platform::PathFromUtf8(own);
+#if defined(_WIN32)
+    // A device's name on the way is no folder, whatever the system would make of it.
+    for (const std::filesystem::path& part : directory)
+        if (const std::optional<std::string> device = files::DeviceName(part))
+            throw BadInput("settings directory " + text::Path(own) + " names the Windows device " +
+                           *device + ", not a folder");
+#endif
     const std::string why = InTheWay(directory);
     if (!why.empty()) throw BadInput("settings directory " + text::Path(own) + " " + why);
     return SettingsLocation(directory, given);
