@@ -155,6 +155,46 @@ TEST_F(VokSnapTool, PathsAreShownWithSingleBackslashes) {
     EXPECT_EQ(0u, imported.err.find("vok-snap: " + bad.u8string() + " does not parse")) << imported;
 }
 
+// In a console, text outside ASCII shows as written (through WriteConsoleW, whatever the console's
+// code page), and the console's code page is as it was when the tool has ended.
+TEST_F(VokSnapTool, AConsoleShowsTheTextAndKeepsItsCodePage) {
+    ASSERT_EQ(0, Tool({"save", "1", "--name", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xa5"}).status);
+    // A console of this program's own. Wine makes a usable one under a display (the suite runs
+    // this test again under Xvfb); without one its console knows no code page.
+    FreeConsole();
+    AllocConsole();
+    const HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (screen == INVALID_HANDLE_VALUE || GetConsoleOutputCP() == 0) {
+        if (screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+        GTEST_SKIP() << "no console with a code page";
+    }
+    const UINT original = GetConsoleOutputCP();
+    ASSERT_TRUE(SetConsoleOutputCP(437)) << "Windows error " << GetLastError();
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before));
+    const Outcome run = Bare({"show", "1", "--settings-dir", settings_.u8string()}, {},
+                             ChildProcess::Stream::ToFile("CONOUT$"));
+    EXPECT_EQ(0, run.status) << run;
+    EXPECT_EQ(437u, GetConsoleOutputCP());
+    // What the console shows from where the tool began.
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &after));
+    const SHORT width = after.dwSize.X;
+    const DWORD cells =
+        DWORD(width) * DWORD(after.dwCursorPosition.Y - before.dwCursorPosition.Y + 1);
+    std::wstring shown(cells, L' ');
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), cells,
+                                            {0, before.dwCursorPosition.Y}, &read));
+    CloseHandle(screen);
+    SetConsoleOutputCP(original);
+    shown.resize(read);
+    EXPECT_NE(std::wstring::npos, shown.find(L"caf\u00e9 \u2192 \U0001F3A5"))
+        << fs::path(shown).u8string();
+}
+
 // A folder name that Windows would not keep as written is refused with the repository's reason.
 TEST_F(VokSnapTool, AGivenFolderTheRepositoryRefusesIsNamedWithItsReason) {
     const Outcome run = Tool({"list"});
