@@ -312,9 +312,18 @@ TEST_F(VokSnapTool, FilesTheToolReadsMustBeRegularFilesOfBoundedSize) {
         }
     }
 #ifdef _WIN32
-    const Outcome device = Tool({"import", "NUL"});
-    EXPECT_EQ(2, device.status) << device;
-    EXPECT_NE(std::string::npos, device.err.find("not a regular file")) << device;
+    // A device's reserved name is refused by the name, before it is opened, wherever it stands and
+    // with any extension; CON is one that opening would not say (an invalid handle without a
+    // console).
+    for (const std::string& device : {std::string("NUL"), std::string("con"), std::string("COM1"),
+                                      std::string("aux.toml"), Path("nul.toml")}) {
+        SCOPED_TRACE(device);
+        const Outcome run = Tool({"import", device});
+        EXPECT_EQ(2, run.status) << run;
+        ASSERT_EQ(1u, run.ErrLines().size()) << run;
+        EXPECT_NE(std::string::npos, run.err.find("is the Windows device")) << run;
+        EXPECT_NE(std::string::npos, run.err.find("not a regular file")) << run;
+    }
 #endif
 }
 

@@ -110,13 +110,8 @@ int CommandLine::Run(const std::vector<std::string>& arguments) {
 }
 
 bool CommandLine::AsksForHelp(const std::vector<std::string>& arguments) const {
-    bool beforeCommand = true;
-    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
-        const std::string& a = arguments[i];
-        if (a == "-h" || a == "--help" || (beforeCommand && a == "--version")) return true;
-        for (const auto& entry : _runs)
-            beforeCommand = beforeCommand && entry.first->get_name() != a;
-    }
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i)
+        if (arguments[i] == "-h" || arguments[i] == "--help") return true;
     return false;
 }
 
@@ -169,6 +164,8 @@ void CommandLine::ScanPositional(Scan& scan, const std::string& argument) {
     if (scan.context == &_app) {
         for (const auto& entry : _runs) {
             if (entry.first->get_name() != argument) continue;
+            if (scan.seen.count(_app.get_option_no_throw("--version")))
+                throw BadInput("--version takes no command: give it alone, as vok-snap --version");
             scan = Scan(entry.first);
             return;
         }

@@ -51,7 +51,8 @@ public:
 
 private:
     struct Scan;
-    // --help anywhere, or --version before the command, is answered before anything is checked.
+    // --help anywhere is answered before anything is checked. --version, like every other option,
+    // is checked with what else is given (and takes no command).
     bool AsksForHelp(const std::vector<std::string>& arguments) const;
     void ScanAll(const std::vector<std::string>& arguments);
     void ScanOption(Scan& scan, const std::vector<std::string>& arguments, std::size_t& i);

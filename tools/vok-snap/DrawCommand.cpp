@@ -41,10 +41,13 @@ std::string Picture(const DrawOptions& options, const LoadedSnap& loaded) {
 
 int RunDraw(const CommonOptions& common, const DrawOptions& options) {
     Session session(common.settingsDirectory);
-    session.Location().RefuseAsOutput(options.svgFile);
+    // "-": the picture alone on standard output, as export writes its file.
+    const bool standardOutput = options.svgFile == "-";
+    if (!standardOutput) session.Location().RefuseAsOutput(options.svgFile);
     const LoadedSnap loaded = session.LoadOrFail(options.slot);
-    files::WriteOutput(options.svgFile, Picture(options, loaded), false);
-    std::cout << "drew slot " << options.slot << " in " << text::Path(options.svgFile) << '\n';
+    files::WriteOutput(options.svgFile, Picture(options, loaded), true);
+    if (!standardOutput)
+        std::cout << "drew slot " << options.slot << " in " << text::Path(options.svgFile) << '\n';
     return kExitOk;
 }
 }  // namespace
@@ -57,7 +60,8 @@ void AddDrawCommand(CommandLine& line) {
                         [options](const CommonOptions& c) { return RunDraw(c, *options); });
     line.AddPositional(draw, "N", "slot number, 1 to 10", arguments::Slot(options->slot))
         ->required();
-    line.AddValue(draw, "--svg", "the picture to write", "FILE", arguments::File(options->svgFile))
+    line.AddValue(draw, "--svg", "the picture to write (-: standard output)", "FILE",
+                  arguments::File(options->svgFile))
         ->required();
     line.AddValue(draw, "--screen-size",
                   "width,height of the screen to draw, model units [2.4,1.5]", "W,H",

@@ -29,13 +29,32 @@ namespace {
 // leads), straight into it (a FIFO or device on Linux), or not at all (why).
 enum class Way { Replace, InPlace, Refused };
 
-// A new file beside target, written before it is renamed over target:
-// <target>.vok-snap-<process>-<n>.
+// A new file beside target, written before it is renamed over target: its name with a short
+// suffix, .vok-<process>-<n> in base 36, the name cut (whole characters) where the two would pass
+// the 255 units a file name may hold (bytes on Linux, UTF-16 units on Windows).
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     static int counter = 0;
-    std::filesystem::path name = target;
-    name += ".vok-snap-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter);
-    return name;
+    auto base36 = [](unsigned long value) {
+        std::string digits;
+        do digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
+        while (value /= 36);
+        return digits;
+    };
+    const std::string suffix = ".vok-" + base36(static_cast<unsigned long>(platform::ProcessId())) +
+                               "-" + base36(++counter);
+    constexpr std::size_t kNameLimit = 255;
+    auto name = target.filename().native();
+    const std::size_t room = kNameLimit - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+#if defined(_WIN32)
+        if (name[cut] >= 0xDC00 && name[cut] <= 0xDFFF) --cut;  // not between a surrogate pair
+#else
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+#endif
+        name.resize(cut);
+    }
+    return target.parent_path() / (std::filesystem::path(name) += suffix);
 }
 
 std::string TooLarge(std::uintmax_t limit) {
@@ -47,25 +66,17 @@ std::string ErrorText(DWORD code) {
     return platform::WindowsProblem(code);
 }
 
-// The names Windows keeps for devices, in any folder and with any extension: CON, PRN, AUX, NUL,
-// COM0 to COM9, LPT0 to LPT9 (also with a superscript digit), CONIN$ and CONOUT$. Nothing when
-// name is none of them.
-std::optional<std::string> DeviceName(const std::filesystem::path& file) {
-    std::wstring name = file.filename().wstring();
-    // Windows reads the name up to its first dot or colon, trailing spaces dropped.
-    name = name.substr(0, name.find_first_of(L".:"));
-    while (!name.empty() && name.back() == L' ') name.pop_back();
-    std::wstring upper;
-    for (const wchar_t c : name) upper += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
-    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* device : kNames)
-        if (upper == device) return platform::PathToUtf8(upper);
-    const bool numbered = upper.size() == 4 &&
-                          (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
-                          ((upper[3] >= L'0' && upper[3] <= L'9') || upper[3] == 0xB9 ||
-                           upper[3] == 0xB2 || upper[3] == 0xB3);
-    if (numbered) return platform::PathToUtf8(upper);
-    return std::nullopt;
+// Another program holds file open without sharing its deletion: Windows then refuses a rename
+// over it as "access is denied", the same words as for a file we may not write.
+bool HeldOpenElsewhere(const std::filesystem::path& file) {
+    const HANDLE handle = CreateFileW(file.wstring().c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // The handle's file is a regular file; why filled otherwise.
@@ -161,8 +172,33 @@ bool WriteAll(int fd, const std::string& bytes, std::string& why) {
 }  // namespace
 
 #if defined(_WIN32)
+std::optional<std::string> DeviceName(const std::filesystem::path& file) {
+    std::wstring name = file.filename().wstring();
+    // Windows reads the name up to its first dot or colon, trailing spaces dropped.
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    std::wstring upper;
+    for (const wchar_t c : name) upper += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
+    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kNames)
+        if (upper == device) return platform::PathToUtf8(upper);
+    const bool numbered = upper.size() == 4 &&
+                          (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
+                          ((upper[3] >= L'0' && upper[3] <= L'9') || upper[3] == 0xB9 ||
+                           upper[3] == 0xB2 || upper[3] == 0xB3);
+    if (numbered) return platform::PathToUtf8(upper);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadRegular(const std::filesystem::path& file, std::uintmax_t limit,
                                        std::string& why) {
+    // A device's reserved name is refused by the name, as for a write, before anything is opened:
+    // what opening one gives is the system's to choose (a console to wait on, an invalid handle
+    // where there is no console, a handle that says "disk").
+    if (const std::optional<std::string> device = DeviceName(file)) {
+        why = "is the Windows device " + *device + ", not a regular file";
+        return std::nullopt;
+    }
     // Backup semantics open a directory too, so that it is named as one.
     HANDLE handle = CreateFileW(file.wstring().c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -254,7 +290,9 @@ Written Write(const std::filesystem::path& file, const std::string& bytes, std::
         const DWORD code = GetLastError();
         if (attempt >= 20 || (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED &&
                               code != ERROR_LOCK_VIOLATION)) {
-            why = ErrorText(code);
+            why = ErrorText(code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(target)
+                                ? DWORD(ERROR_SHARING_VIOLATION)
+                                : code);
             done = false;
             break;
         }

@@ -4,20 +4,20 @@
 //
 // A file read must be a regular file of at most a given size: a FIFO, directory, device or
 // socket, or a link to one, is refused at once without blocking (it is opened with O_NONBLOCK
-// and judged by fstat on the handle; on Windows by the handle's type and attributes), and no more
-// than the limit is ever read.
+// and judged by fstat on the handle; on Windows by a device's reserved name, as below, then by the
+// handle's type and attributes), and no more than the limit is ever read.
 //
 // A file written is replaced whole or not at all: the bytes go to a new temporary file beside it
-// (<file>.vok-snap-<process>-<n>; beside the target of a link, which stays a link), every write
-// checked, flushed and closed, then renamed over it (MoveFileExW with write-through on Windows,
-// retried for about two seconds while another program has the file open). On any failure the old
-// file is left as it was and the temporary file removed. An existing file keeps its permission
-// bits; one that we may not write (its permissions, the read-only attribute) is refused, as is a
-// directory. On Linux a FIFO or device is written in place (it has no content
-// to lose), and a FIFO with no reader is refused rather than waited for; on Windows a device is
-// refused, by its reserved name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, with or
-// without an extension) or by its handle. "-" for standard output writes the bytes unchanged
-// (binary mode on Windows: no CR LF).
+// (<file>.vok-<process>-<n>, the name cut to fit; beside the target of a link, which stays a link),
+// every write checked, flushed and closed, then renamed over it (MoveFileExW with write-through on
+// Windows, retried for about two seconds while another program has the file open). On any failure
+// the old file is left as it was and the temporary file removed. An existing file keeps its
+// permission bits; one that we may not write (its permissions, the read-only attribute) is refused,
+// as is a directory. On Linux a FIFO or device is written in place (it has no content to lose), and
+// a FIFO with no reader is refused rather than waited for; on Windows a device is refused, by its
+// reserved name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, with or without an extension)
+// or by its handle. "-" for standard output writes the bytes unchanged (binary mode on Windows: no
+// CR LF).
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +38,13 @@ std::string ReadInput(const std::string& file, bool dashIsStandardInput);
 // Writes bytes to file ("-": standard output, where dashIsStandardOutput). A file that cannot be
 // opened is bad input; a write that fails after that is a failure (exit 1).
 void WriteOutput(const std::string& file, const std::string& bytes, bool dashIsStandardOutput);
+
+#if defined(_WIN32)
+// The name Windows keeps for a device that file's name is, in any folder and with any extension:
+// CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (also with a superscript digit), CONIN$ and
+// CONOUT$, in capitals. Nothing when it is none of them.
+std::optional<std::string> DeviceName(const std::filesystem::path& file);
+#endif
 
 // Throws the bad-input ToolError that WriteOutput would for a file that is no place to write
 // (a directory, a read-only file, a Windows device, a link to nothing, a new file in a folder

@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -212,8 +214,74 @@ std::string WindowsProblem(unsigned long code) {
     return words + " (Windows error " + std::to_string(code) + ")";
 }
 
+namespace {
+// How many bytes at the start of text end at a whole UTF-8 sequence: a sequence cut at the end
+// waits for the rest of its bytes.
+std::size_t WholeSequences(const std::string& text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? text.size() - back : text.size();
+    }
+    return text.size();
+}
+
+// Standard output or error when it is a console: the tool's UTF-8 text goes to it as UTF-16
+// through WriteConsoleW, so that every character shows whatever the console's code page, which
+// is left as it is. Files and pipes get the UTF-8 bytes themselves.
+class ConsoleBuffer : public std::streambuf {
+public:
+    explicit ConsoleBuffer(HANDLE console) : _console(console) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        _pending.append(bytes, std::size_t(count));
+        return sync() == 0 ? count : 0;
+    }
+    int sync() override {
+        const std::size_t whole = WholeSequences(_pending);
+        const std::wstring wide = Widen(_pending.substr(0, whole));
+        _pending.erase(0, whole);
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD put = 0;
+            const DWORD part = DWORD(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(_console, wide.data() + done, part, &put, nullptr) || put == 0)
+                return -1;
+            done += put;
+        }
+        return 0;
+    }
+
+private:
+    HANDLE _console;
+    std::string _pending;
+};
+
+void ToConsole(std::ostream& stream, DWORD standard) {
+    const HANDLE handle = GetStdHandle(standard);
+    if (handle == INVALID_HANDLE_VALUE || !handle) return;
+    // GetConsoleMode needs read access; a console opened for writing only (CONOUT$ given as the
+    // output) still takes an empty WriteConsoleW, which anything else refuses.
+    DWORD mode = 0, written = 0;
+    if (!GetConsoleMode(handle, &mode) && !(GetFileType(handle) == FILE_TYPE_CHAR &&
+                                            WriteConsoleW(handle, L"", 0, &written, nullptr)))
+        return;
+    stream.flush();
+    // Kept for the life of the process: the standard streams outlive main.
+    stream.rdbuf(new ConsoleBuffer(handle));
+}
+}  // namespace
+
 void PrepareStandardStreams() {
-    SetConsoleOutputCP(CP_UTF8);
+    ToConsole(std::cout, STD_OUTPUT_HANDLE);
+    ToConsole(std::cerr, STD_ERROR_HANDLE);
 }
 
 #else  // POSIX

@@ -56,8 +56,10 @@ std::optional<std::filesystem::path> FinalPath(const std::filesystem::path& path
 std::string WindowsProblem(unsigned long code);
 #endif
 
-// Sets up the standard streams: the console shows UTF-8 on Windows; elsewhere a write to a pipe
-// whose reader has gone fails (EPIPE) instead of ending the process, so that it is reported.
+// Sets up the standard streams: on Windows a console gets the text as UTF-16 through
+// WriteConsoleW (files and pipes the UTF-8 bytes) and its code page is left alone; elsewhere a
+// write to a pipe whose reader has gone fails (EPIPE) instead of ending the process, so that it is
+// reported.
 void PrepareStandardStreams();
 
 }  // namespace platform

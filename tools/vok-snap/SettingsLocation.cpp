@@ -11,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "FileAccess.h"
 #include "Platform.h"
 #include "TextFormat.h"
 #include "ToolError.h"
@@ -42,18 +43,36 @@ std::string InTheWay(const std::filesystem::path& directory) {
 }
 }  // namespace
 
+namespace {
+// The repository's own reason for having no storage directory (a folder from the environment
+// that is not absolute, a Windows folder name ending in a dot), which only an open gives.
+std::string NoDirectoryReason() {
+    VOKSettingRepository::GetRepository(VOKImmersiveSnapLayout::kRepositoryName, 0,
+                                        VOKSettingRepository::ReadAccess, nullptr);
+    const std::string problem = VOKSettingRepository::GetLastProblem();
+    return problem.empty() ? "no settings directory: give --settings-dir or set VOK_SETTINGS_DIR"
+                           : problem;
+}
+}  // namespace
+
 SettingsLocation SettingsLocation::Resolve(const std::string& givenDirectory) {
     // The repository says where it keeps its files, from the directory given or its default, so
     // that the tool names and guards the file the library uses.
-    VOKSettingRepository::SetStorageDirectory(givenDirectory.empty() ? nullptr
-                                                                     : givenDirectory.c_str());
+    const bool given = !givenDirectory.empty();
+    VOKSettingRepository::SetStorageDirectory(given ? givenDirectory.c_str() : nullptr);
     const std::string own = VOKSettingRepository::GetStorageDirectory();
-    if (own.empty())
-        throw BadInput("no settings directory: give --settings-dir or set VOK_SETTINGS_DIR");
+    if (own.empty()) throw BadInput(NoDirectoryReason());
     const std::filesystem::path directory = platform::PathFromUtf8(own);
+#if defined(_WIN32)
+    // A device's name on the way is no folder, whatever the system would make of it.
+    for (const std::filesystem::path& part : directory)
+        if (const std::optional<std::string> device = files::DeviceName(part))
+            throw BadInput("settings directory " + text::Path(own) + " names the Windows device " +
+                           *device + ", not a folder");
+#endif
     const std::string why = InTheWay(directory);
     if (!why.empty()) throw BadInput("settings directory " + text::Path(own) + " " + why);
-    return SettingsLocation(directory);
+    return SettingsLocation(directory, given);
 }
 
 std::filesystem::path SettingsLocation::File() const {
@@ -157,7 +176,9 @@ void SettingsLocation::RefuseAsOutput(const std::string& output) const {
 }
 
 VOKSettingRepository& SettingsLocation::Open() const {
-    VOKSettingRepository::SetStorageDirectory(DirectoryText().c_str());
+    // A default directory stays the repository's own choice, with its rule for what a save may
+    // create (the settings folder, never a missing chain above it).
+    VOKSettingRepository::SetStorageDirectory(_given ? DirectoryText().c_str() : nullptr);
     VOKSettingRepository* repository = VOKSettingRepository::GetRepository(
         VOKImmersiveSnapLayout::kRepositoryName, 0, VOKSettingRepository::ReadWriteAccess, nullptr);
     if (!repository) {

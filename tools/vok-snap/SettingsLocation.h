@@ -12,7 +12,8 @@
 class SettingsLocation {
 public:
     // givenDirectory is UTF-8; empty means the default. Throws a bad-input ToolError when no
-    // default can be found or the path names something that is not a directory.
+    // default can be found (with the repository's reason) or the path names something that is
+    // not a directory.
     static SettingsLocation Resolve(const std::string& givenDirectory);
 
     const std::filesystem::path& Directory() const { return _directory; }
@@ -32,12 +33,14 @@ public:
     // Throws a bad-input ToolError when output (UTF-8) IsOwnFile.
     void RefuseAsOutput(const std::string& output) const;
 
-    // Points the settings repository at the directory and opens "ImmersiveSnap" as the
-    // library does. Throws a bad-input ToolError, with the repository's own reason, when it is
-    // unavailable (a settings file that cannot be read or does not parse).
+    // Points the settings repository at the directory given, or back at its default, and opens
+    // "ImmersiveSnap" as the library does. Throws a bad-input ToolError, with the repository's own
+    // reason, when it is unavailable (a settings file that cannot be read or does not parse).
     VOKSettingRepository& Open() const;
 
 private:
-    explicit SettingsLocation(std::filesystem::path directory) : _directory(std::move(directory)) {}
+    SettingsLocation(std::filesystem::path directory, bool given)
+        : _directory(std::move(directory)), _given(given) {}
     std::filesystem::path _directory;
+    bool _given;  // by --settings-dir; else the repository's default
 };

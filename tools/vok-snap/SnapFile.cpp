@@ -45,7 +45,7 @@ public:
     explicit Reader(std::string file) : _file(std::move(file)) {}
 
     [[noreturn]] void Refuse(const toml::node* at, const std::string& problem) const {
-        std::string where = text::OneLine(_file);
+        std::string where = text::Path(_file);
         if (at && at->source().begin.line) where += ":" + std::to_string(at->source().begin.line);
         throw BadInput(where + ": " + problem);
     }
@@ -160,7 +160,7 @@ std::string SnapFile::Problem(const Snap& in) {
 
 std::string SnapFile::Text(const std::string& from) const {
     std::ostringstream out;
-    out << kFirstLine << text::OneLine(from)
+    out << kFirstLine << text::Path(from)
         << "\n# Positions in model units; heading, pitch and roll in radians, as stored.\n"
         << "# Filters: " << FilterNameChoices() << ". Read back with: vok-snap import FILE\n";
     if (lastSnapId) out << "last_snap_id = " << *lastSnapId << '\n';
@@ -180,7 +180,7 @@ std::string SnapFile::Text(const std::string& from) const {
 SnapFile SnapFile::Read(const std::string& bytes, const std::string& file) {
     toml::parse_result parsed = tomltext::Parse(bytes, std::string_view(file));
     if (!parsed)
-        throw BadInput(text::OneLine(file) +
+        throw BadInput(text::Path(file) +
                        " does not parse: " + tomltext::ParseProblem(parsed.error(), bytes));
     const Reader reader(file);
     SnapFile out;
@@ -195,7 +195,7 @@ SnapFile SnapFile::Read(const std::string& bytes, const std::string& file) {
     // Empty input, or a file of comments only, is an export only when it starts as export
     // writes every file (a settings directory with nothing stored gives such a file).
     if (!out.lastSnapId && out.snaps.empty() && bytes.rfind(kFirstLine, 0) != 0)
-        throw BadInput(text::OneLine(file) +
+        throw BadInput(text::Path(file) +
                        " is not an export file: it holds no [[snap]] and no last_snap_id");
     return out;
 }

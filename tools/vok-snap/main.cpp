@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Platform.h"
 #include "ToolError.h"
+#include "VOKSettingRepository.h"
 
 namespace {
 using Registration = void (*)(CommandLine&);
@@ -16,6 +17,14 @@ const Registration kCommands[] = {AddTourCommand, AddListCommand,    AddShowComm
 
 int Fail(const std::string& line, int status) {
     SayOnStandardError(line);
+    return status;
+}
+
+// A command that succeeded may still carry a note of the repository's: a save whose file is in
+// place although the directory flush after the rename failed.
+int WithNote(int status) {
+    const std::string note = VOKSettingRepository::GetLastProblem();
+    if (status == kExitOk && !note.empty()) SayOnStandardError("note: " + note);
     return status;
 }
 
@@ -32,7 +41,7 @@ int main(int argc, char** argv) {
     try {
         CommandLine line;
         for (const Registration add : kCommands) add(line);
-        return Finish(line.Run(platform::Utf8Arguments(argc, argv)), false);
+        return Finish(WithNote(line.Run(platform::Utf8Arguments(argc, argv))), false);
     } catch (const ToolError& e) {
         return Finish(Fail(e.what(), e.ExitStatus()), true);
     } catch (const std::exception& e) {
