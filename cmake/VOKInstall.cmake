@@ -79,6 +79,8 @@ endforeach()
 # The manual pages, from the programs' own --help and the sections their help cannot give.
 vok_add_man_page(vok-snap 1 Tool ${PROJECT_SOURCE_DIR}/docs/man/vok-snap.sections.1)
 vok_add_man_page(vok-view 1 Viewer ${PROJECT_SOURCE_DIR}/docs/man/vok-view.sections.1)
+vok_add_man_page(vok-view-cluster 1 vok-view-cluster
+  ${PROJECT_SOURCE_DIR}/docs/man/vok-view-cluster.sections.1)
 
 # Documentation: the reference, the guide to integrating the library, the tool's guide (its
 # commands and the schema of its --json output).
@@ -91,7 +93,8 @@ if(VOK_BUILD_DOCS)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html DESTINATION ${VOK_REFERENCE_DIR}
     COMPONENT Documentation)
 endif()
-install(FILES docs/integrating.md DESTINATION ${VOK_REFERENCE_DIR} COMPONENT Documentation)
+install(FILES docs/integrating.md docs/cluster.md DESTINATION ${VOK_REFERENCE_DIR}
+  COMPONENT Documentation)
 install(FILES tools/vok-snap/README.md DESTINATION ${VOK_REFERENCE_DIR} COMPONENT Documentation
   RENAME vok-snap.md)
 
