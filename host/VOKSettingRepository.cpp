@@ -74,109 +74,20 @@ bool ValidKey(const char* key) {
     return key && *key && Format::IsValidUtf8(key);
 }
 
-std::string Join(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    const char last = directory.back();
-    if (last == '/' || last == FileSystem::kSeparator) return directory + name;
-    return directory + FileSystem::kSeparator + name;
-}
-
-bool IsAbsolute(const std::string& path) {
-#ifdef _WIN32
-    // C:\ or C:/, or \\server\share and \\?\ forms; not C:folder, \folder or folder.
-    const auto separator = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive = path.size() >= 3 &&
-                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-                       path[1] == ':' && separator(path[2]);
-    return drive || (path.size() >= 2 && separator(path[0]) && separator(path[1]));
-#else
-    return !path.empty() && path[0] == '/';
-#endif
-}
-
-// The folder that holds `path`: "" for a path without one.
-std::string Parent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 &&
-           (trimmed.back() == '/' || trimmed.back() == FileSystem::kSeparator))
-        trimmed.pop_back();
-#ifdef _WIN32
-    const std::size_t cut = trimmed.find_last_of("\\/");
-#else
-    const std::size_t cut = trimmed.find_last_of('/');
-#endif
-    return cut == std::string::npos ? std::string() : trimmed.substr(0, cut == 0 ? 1 : cut);
-}
-
-// A value of the environment that names a folder: only an absolute one is used.
-bool FromEnvironment(const char* name, std::string& value, std::string& problem) {
-    if (!FileSystem::GetEnvironment(name, value)) return false;
-    if (IsAbsolute(value)) return true;
-    problem = std::string("no settings directory: ") + name + " is \"" + value +
-              "\", which is not an absolute path";
-    return false;
-}
-
-#ifdef _WIN32
-// Windows drops a space or a dot at the end of a folder's name, so that such a folder would be
-// another one than the one named.
-bool NameWindowsWouldChange(const std::string& directory, std::string& problem) {
-    std::size_t start = 0;
-    while (start <= directory.size()) {
-        std::size_t end = directory.find_first_of("\\/", start);
-        if (end == std::string::npos) end = directory.size();
-        const std::string part = directory.substr(start, end - start);
-        if (!part.empty() && part != "." && part != ".." && part != "?" &&
-            (part.back() == ' ' || part.back() == '.')) {
-            problem = "the settings folder " + directory + " has a folder name ending in " +
-                      (part.back() == ' ' ? "a space" : "a dot") + " (\"" + part +
-                      "\"), which Windows does not keep: no settings directory";
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-#endif
-
 // The directory that repositories opened now live in, and `existing`, the folder at or above it
 // that must already exist for a save to create what is missing below it: for a folder named by
 // the environment only the settings folder is created (and, under HOME, .config), never the
 // chain that leads to it. Empty for a directory set by SetStorageDirectory.
 bool StorageDirectory(std::string& directory, std::string& existing, std::string& problem) {
     existing.clear();
-    std::string base;
     if (controls().hasDirectory) {
         directory = controls().directory;
-    } else if (FromEnvironment("VOK_SETTINGS_DIR", directory, problem)) {
-        existing = Parent(directory);
-    } else if (!problem.empty()) {
-        return false;
-#ifdef _WIN32
-    } else if (FromEnvironment("APPDATA", base, problem)) {
-        directory = Join(base, "VOK");
-        existing = base;
-    } else {
-        if (problem.empty())
-            problem = "no settings directory: neither VOK_SETTINGS_DIR nor APPDATA is set";
+    } else if (FileSystem::FolderFromEnvironment("VOK_SETTINGS_DIR", directory, problem)) {
+        existing = FileSystem::Parent(directory);
+    } else if (!problem.empty() || !FileSystem::DefaultDirectory(directory, existing, problem)) {
         return false;
     }
-    return !NameWindowsWouldChange(directory, problem);
-#else
-    } else if (FileSystem::GetEnvironment("XDG_CONFIG_HOME", base) && IsAbsolute(base)) {
-        // A relative value is ignored, as the base directory rules ask.
-        directory = Join(base, "vok");
-        existing = base;
-    } else if (FromEnvironment("HOME", base, problem)) {
-        directory = Join(Join(base, ".config"), "vok");
-        existing = base;
-    } else {
-        if (problem.empty())
-            problem = "no settings directory: neither VOK_SETTINGS_DIR nor HOME is set";
-        return false;
-    }
-    return true;
-#endif
+    return FileSystem::KeepsFolderNames(directory, problem);
 }
 
 std::string LimitText() {
@@ -283,7 +194,7 @@ void RemoveLeftovers(const Place& place) {
     std::string ignored;
     if (!FileSystem::List(place.directory, place.name + kTempMark, stale, ignored)) return;
     for (const std::string& leftover : stale)
-        FileSystem::Remove(Join(place.directory, leftover), ignored);
+        FileSystem::Remove(FileSystem::Join(place.directory, leftover), ignored);
 }
 
 // Writes `text` to a new temporary file beside the old one and renames it over it. Once the
@@ -439,7 +350,7 @@ VOKSettingRepository* VOKSettingRepository::GetRepository(const char* name, int,
             return nullptr;
         }
         state->name = name;
-        state->file = Join(state->directory, state->name + ".toml");
+        state->file = FileSystem::Join(state->directory, state->name + ".toml");
         Current current;
         if (!Load(state->file, current, problem)) {
             SetProblem(problem);

@@ -52,6 +52,22 @@ bool VOKSettingFileSystem::MissingParent(const std::string& directory, const std
     return false;
 }
 
+std::string VOKSettingFileSystem::Join(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    const char last = directory.back();
+    if (last == '/' || last == kSeparator) return directory + name;
+    return directory + kSeparator + name;
+}
+
+bool VOKSettingFileSystem::FolderFromEnvironment(const char* name, std::string& value,
+                                                 std::string& problem) {
+    if (!GetEnvironment(name, value)) return false;
+    if (IsAbsolute(value)) return true;
+    problem = std::string("no settings directory: ") + name + " is \"" + value +
+              "\", which is not an absolute path";
+    return false;
+}
+
 void VOKSettingFileSystem::SetHook(Hook hook) {
     gHook = hook;
 }

@@ -106,6 +106,24 @@ public:
     // The separator between a directory and a name.
     static const char kSeparator;
 
+    // Paths and the settings folder, by this platform's rules (not routed through the hook).
+    // `name` in `directory`, with one separator between them.
+    static std::string Join(const std::string& directory, const std::string& name);
+    // True for an absolute path: /... on POSIX; C:\ or C:/ and \\server forms on Windows.
+    static bool IsAbsolute(const std::string& path);
+    // The folder that holds `path`: "" for a path without one.
+    static std::string Parent(const std::string& path);
+    // A value of the environment that names a folder: true only for an absolute one; a relative
+    // one is false with `problem` naming it, an unset one false with `problem` left as it was.
+    static bool FolderFromEnvironment(const char* name, std::string& value, std::string& problem);
+    // The default settings folder from the environment (XDG_CONFIG_HOME or HOME on POSIX, APPDATA
+    // on Windows), and `existing`, the folder above it that must exist; false with `problem`.
+    static bool DefaultDirectory(std::string& directory, std::string& existing,
+                                 std::string& problem);
+    // False, with `problem` saying why, for a folder this platform would not keep as named (on
+    // Windows a folder name ending in a space or a dot).
+    static bool KeepsFolderNames(const std::string& directory, std::string& problem);
+
 private:
     // True when the hook refuses the call; `problem` then says so.
     static bool Refused(Call call, const std::string& path, std::string& problem);

@@ -326,3 +326,35 @@ bool VOKSettingFileSystem::GetEnvironment(const char* name, std::string& value) 
 unsigned long VOKSettingFileSystem::ProcessId() {
     return static_cast<unsigned long>(::getpid());
 }
+
+bool VOKSettingFileSystem::IsAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string VOKSettingFileSystem::Parent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::size_t cut = trimmed.find_last_of('/');
+    return cut == std::string::npos ? std::string() : trimmed.substr(0, cut == 0 ? 1 : cut);
+}
+
+bool VOKSettingFileSystem::DefaultDirectory(std::string& directory, std::string& existing,
+                                            std::string& problem) {
+    std::string base;
+    if (GetEnvironment("XDG_CONFIG_HOME", base) && IsAbsolute(base)) {
+        // A relative value is ignored, as the base directory rules ask.
+        directory = Join(base, "vok");
+    } else if (FolderFromEnvironment("HOME", base, problem)) {
+        directory = Join(Join(base, ".config"), "vok");
+    } else {
+        if (problem.empty())
+            problem = "no settings directory: neither VOK_SETTINGS_DIR nor HOME is set";
+        return false;
+    }
+    existing = base;
+    return true;
+}
+
+bool VOKSettingFileSystem::KeepsFolderNames(const std::string&, std::string&) {
+    return true;
+}

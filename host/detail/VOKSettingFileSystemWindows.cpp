@@ -467,3 +467,53 @@ bool VOKSettingFileSystem::GetEnvironment(const char* name, std::string& value) 
 unsigned long VOKSettingFileSystem::ProcessId() {
     return GetCurrentProcessId();
 }
+
+bool VOKSettingFileSystem::IsAbsolute(const std::string& path) {
+    // C:\ or C:/, or \\server\share and \\?\ forms; not C:folder, \folder or folder.
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && separator(path[2]);
+    return drive || (path.size() >= 2 && separator(path[0]) && separator(path[1]));
+}
+
+std::string VOKSettingFileSystem::Parent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    const std::size_t cut = trimmed.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : trimmed.substr(0, cut == 0 ? 1 : cut);
+}
+
+bool VOKSettingFileSystem::DefaultDirectory(std::string& directory, std::string& existing,
+                                            std::string& problem) {
+    std::string base;
+    if (!FolderFromEnvironment("APPDATA", base, problem)) {
+        if (problem.empty())
+            problem = "no settings directory: neither VOK_SETTINGS_DIR nor APPDATA is set";
+        return false;
+    }
+    directory = Join(base, "VOK");
+    existing = base;
+    return true;
+}
+
+// Windows drops a space or a dot at the end of a folder's name, so that such a folder would be
+// another one than the one named.
+bool VOKSettingFileSystem::KeepsFolderNames(const std::string& directory, std::string& problem) {
+    std::size_t start = 0;
+    while (start <= directory.size()) {
+        std::size_t end = directory.find_first_of("\\/", start);
+        if (end == std::string::npos) end = directory.size();
+        const std::string part = directory.substr(start, end - start);
+        if (!part.empty() && part != "." && part != ".." && part != "?" &&
+            (part.back() == ' ' || part.back() == '.')) {
+            problem = "the settings folder " + directory + " has a folder name ending in " +
+                      (part.back() == ' ' ? "a space" : "a dot") + " (\"" + part +
+                      "\"), which Windows does not keep: no settings directory";
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
