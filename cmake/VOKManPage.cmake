@@ -2,9 +2,10 @@
 # time from the built tool's own --help texts (scripts/help-to-man.sh) followed by the roff of
 # SECTIONS (what help cannot say: EXIT STATUS, ENVIRONMENT, FILES), compressed as Debian asks
 # (TOOL.SECTION.gz, gzip -9n) and installed in COMPONENT. Native builds only, since the tool has
-# to run.
+# to run, and none with sanitizers: the pages are for the packages, and a sanitizer's report
+# (Open MPI's own allocations at vok-view-cluster's exit) would fail the build.
 function(vok_add_man_page tool section component sections)
-  if(CMAKE_CROSSCOMPILING OR NOT TARGET ${tool})
+  if(CMAKE_CROSSCOMPILING OR NOT TARGET ${tool} OR CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     return()
   endif()
   find_program(VOK_GZIP gzip REQUIRED)
