@@ -105,6 +105,8 @@ public:
     static unsigned long ProcessId();
     // The separator between a directory and a name.
     static const char kSeparator;
+    // Whether file names compare without regard to ASCII case (Windows).
+    static const bool kNamesIgnoreCase;
 
     // Paths and the settings folder, by this platform's rules (not routed through the hook).
     // `name` in `directory`, with one separator between them.

@@ -12,6 +12,7 @@
 #include "detail/VOKSettingFileSystem.h"
 
 const char VOKSettingFileSystem::kSeparator = '/';
+const bool VOKSettingFileSystem::kNamesIgnoreCase = false;
 
 namespace {
 bool Fail(const char* what, const std::string& path, std::string& problem, int error = errno) {

@@ -1,6 +1,8 @@
 // The file-system layer on Windows: the wide-character API, paths turned from UTF-8 into UTF-16.
 #include "detail/VOKSettingFileSystem.h"
 
+#include "VOKWideText.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,25 +12,20 @@
 #include <windows.h>
 
 const char VOKSettingFileSystem::kSeparator = '\\';
+const bool VOKSettingFileSystem::kNamesIgnoreCase = true;
 
 namespace {
+// Paths cross into the wide API and back through the one conversion; text it refuses (not
+// UTF-8, an unpaired surrogate) comes out empty, which names no file.
 std::wstring Wide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        &wide[0], size);
+    std::wstring wide;
+    VOKWideText::FromUtf8(text, wide);
     return wide;
 }
 
 std::string Narrow(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return std::string();
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], size, nullptr, nullptr);
-    narrow.resize(static_cast<std::size_t>(size - 1));
+    std::string narrow;
+    VOKWideText::ToUtf8(text, narrow);
     return narrow;
 }
 
