@@ -392,26 +392,27 @@ long VOKSettingRepository::ReadSetting(const char* key, VOKString* value) {
     }
 }
 
-long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
+namespace {
+// A number read from the repository's state: the unsaved write, else the stored value.
+template <typename State, typename Number>
+long ReadNumber(State& state, const char* key, Number* values, long count) {
     if (!key || !*key || !values || count != 1) return 0;
-    float result;
-    const Value* waiting = _state->Waiting(key);
+    Number result;
+    const Value* waiting = state.Waiting(key);
     const bool read =
-        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
+        waiting ? Format::Read(*waiting, result) : Format::Read(state.Stored(key), result);
     if (!read) return 0;
     *values = result;
     return 1;
 }
+}  // namespace
+
+long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
+    return ReadNumber(*_state, key, values, count);
+}
 
 long VOKSettingRepository::ReadSetting(const char* key, int* values, long count) {
-    if (!key || !*key || !values || count != 1) return 0;
-    int result;
-    const Value* waiting = _state->Waiting(key);
-    const bool read =
-        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
-    if (!read) return 0;
-    *values = result;
-    return 1;
+    return ReadNumber(*_state, key, values, count);
 }
 
 namespace {

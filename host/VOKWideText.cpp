@@ -2,12 +2,6 @@
 
 #include <climits>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 // The *_ERR_INVALID_CHARS flags make the system refuse ill-formed input instead of putting
