@@ -31,6 +31,7 @@ using Value = VOKSettingFormat::Value;
 
 const char kNameRule[] = "a repository name is 1 to 64 characters of A-Z a-z 0-9 _ -";
 const char kTempMark[] = ".tmp-";
+const char kLockSuffix[] = ".lock";
 
 struct Controls {
     bool hasDirectory = false;
@@ -290,7 +291,7 @@ bool VOKSettingRepository::State::Save(std::string& problem, std::string& note) 
     if (!FileSystem::MakeDirectory(directory, existing, problem)) return false;
     Place place;
     if (!Locate(place, problem)) return false;
-    LockGuard lock(place.path + ".lock");
+    LockGuard lock(place.path + kLockSuffix);
     if (!lock.Take(problem)) return false;
     RemoveLeftovers(place);
 
@@ -391,26 +392,27 @@ long VOKSettingRepository::ReadSetting(const char* key, VOKString* value) {
     }
 }
 
-long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
+namespace {
+// A number read from the repository's state: the unsaved write, else the stored value.
+template <typename State, typename Number>
+long ReadNumber(State& state, const char* key, Number* values, long count) {
     if (!key || !*key || !values || count != 1) return 0;
-    float result;
-    const Value* waiting = _state->Waiting(key);
+    Number result;
+    const Value* waiting = state.Waiting(key);
     const bool read =
-        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
+        waiting ? Format::Read(*waiting, result) : Format::Read(state.Stored(key), result);
     if (!read) return 0;
     *values = result;
     return 1;
 }
+}  // namespace
+
+long VOKSettingRepository::ReadSetting(const char* key, float* values, long count) {
+    return ReadNumber(*_state, key, values, count);
+}
 
 long VOKSettingRepository::ReadSetting(const char* key, int* values, long count) {
-    if (!key || !*key || !values || count != 1) return 0;
-    int result;
-    const Value* waiting = _state->Waiting(key);
-    const bool read =
-        waiting ? Format::Read(*waiting, result) : Format::Read(_state->Stored(key), result);
-    if (!read) return 0;
-    *values = result;
-    return 1;
+    return ReadNumber(*_state, key, values, count);
 }
 
 namespace {
@@ -519,4 +521,21 @@ VOKSettingRepository::SettingKind VOKSettingRepository::GetSettingKind(const cha
     if (!key || !*key) return NoSetting;
     const Value* waiting = _state->Waiting(key);
     return waiting ? VOKSettingKind::Of(*waiting) : VOKSettingKind::Of(_state->Stored(key));
+}
+
+bool VOKSettingRepository::IsRepositoryFileName(const char* name, const char* settingsName) {
+    if (!name || !settingsName || !*name || !*settingsName) return false;
+    // Compared as the file system compares names: on Windows without regard to ASCII case.
+    const auto comparable = [](std::string text) {
+        if (FileSystem::kNamesIgnoreCase)
+            for (char& c : text)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    };
+    const std::string n = comparable(name), s = comparable(settingsName);
+    return n == s || n == s + kLockSuffix || n.rfind(s + kTempMark, 0) == 0;
+}
+
+const char* VOKSettingRepository::LockSuffix() {
+    return kLockSuffix;
 }

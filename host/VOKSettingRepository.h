@@ -139,6 +139,15 @@ public:
     /// next call of this class.
     static const char* GetStorageDirectory();
 
+    /// Whether `name` (a file name without its folder, UTF-8) is one of the files a save keeps
+    /// beside the settings file named `settingsName`: the file itself, its lock (`<file>.lock`) or
+    /// one of its temporary files (`<file>.tmp-<process>-<number>`).
+    /// - On Windows ASCII letters compare without regard to case, as the file system compares.
+    /// - False when either is null or empty.
+    static bool IsRepositoryFileName(const char* name, const char* settingsName);
+    /// What the lock's name adds to the settings file's name (".lock").
+    static const char* LockSuffix();
+
     /// What a key holds, whatever a read of it would give.
     enum SettingKind {
         NoSetting = 0,        ///< nothing: a missing key, or a null or empty one

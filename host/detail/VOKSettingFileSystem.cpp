@@ -45,6 +45,31 @@ bool VOKSettingFileSystem::Refused(Call call, const std::string& path, std::stri
     return true;
 }
 
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
+                                                            std::size_t limit, std::string& content,
+                                                            unsigned& mode, std::string& problem) {
+    content.clear();
+    mode = 0;
+    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+    const ReadResult result = ReadFromStorage(path, limit, content, mode, problem);
+    if (result != ReadResult::Read) content.clear();
+    return result;
+}
+
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::ReadUpTo(
+    std::size_t limit, std::string& content,
+    const std::function<long long(char*, std::size_t)>& readSome) {
+    char buffer[65536];
+    for (;;) {
+        const std::size_t room = limit + 1 - content.size();
+        const long long got = readSome(buffer, room < sizeof buffer ? room : sizeof buffer);
+        if (got < 0) return ReadResult::Failed;
+        if (got == 0) return ReadResult::Read;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > limit) return ReadResult::TooLarge;
+    }
+}
+
 bool VOKSettingFileSystem::MissingParent(const std::string& directory, const std::string& existing,
                                          std::string& problem) {
     problem = "cannot create directory " + directory + ": the folder " + existing +

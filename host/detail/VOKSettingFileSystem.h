@@ -7,6 +7,7 @@
 // one line naming the operation, the path and the system's reason.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
     // the file is opened without blocking and its type checked on the open handle.
     static ReadResult Read(const std::string& path, std::size_t limit, std::string& content,
                            unsigned& mode, std::string& problem);
+    // Appends what `readSome` reads to content until the end, or until it holds one byte more
+    // than `limit` (TooLarge). `readSome(buffer, size)` reads at most size bytes into buffer and
+    // gives how many (0 at the end), or a negative number when the read failed (Failed).
+    static ReadResult ReadUpTo(std::size_t limit, std::string& content,
+                               const std::function<long long(char*, std::size_t)>& readSome);
 
     // Creates a new file for writing; fails when one of that name exists. `mode`, when nonzero,
     // gives its permission bits on Linux.
@@ -105,6 +111,8 @@ public:
     static unsigned long ProcessId();
     // The separator between a directory and a name.
     static const char kSeparator;
+    // Whether file names compare without regard to ASCII case (Windows).
+    static const bool kNamesIgnoreCase;
 
     // Paths and the settings folder, by this platform's rules (not routed through the hook).
     // `name` in `directory`, with one separator between them.
@@ -125,6 +133,10 @@ public:
     static bool KeepsFolderNames(const std::string& directory, std::string& problem);
 
 private:
+    // This platform's part of Read, after the hook: opens the file without blocking, checks the
+    // open handle's type and size, and reads it.
+    static ReadResult ReadFromStorage(const std::string& path, std::size_t limit,
+                                      std::string& content, unsigned& mode, std::string& problem);
     // True when the hook refuses the call; `problem` then says so.
     static bool Refused(Call call, const std::string& path, std::string& problem);
     // False, with `problem` saying that `existing`, the folder `directory` goes in, is missing.

@@ -12,6 +12,7 @@
 #include "detail/VOKSettingFileSystem.h"
 
 const char VOKSettingFileSystem::kSeparator = '/';
+const bool VOKSettingFileSystem::kNamesIgnoreCase = false;
 
 namespace {
 bool Fail(const char* what, const std::string& path, std::string& problem, int error = errno) {
@@ -171,20 +172,17 @@ ReadResult OpenFailure(const std::string& path, std::string& problem) {
 }
 
 // At most limit + 1 bytes, whatever the file holds.
-ReadResult ReadAll(int fd, std::size_t limit, std::string& content, int& error) {
-    char buffer[65536];
-    for (;;) {
-        const std::size_t room = limit + 1 - content.size();
-        const ssize_t got = ::read(fd, buffer, room < sizeof buffer ? room : sizeof buffer);
-        if (got < 0) {
+ReadResult ReadAll(int fd, const std::string& path, std::size_t limit, std::string& content,
+                   std::string& problem) {
+    return VOKSettingFileSystem::ReadUpTo(limit, content, [&](char* buffer, std::size_t size) {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size);
+            if (got >= 0) return static_cast<long long>(got);
             if (errno == EINTR) continue;
-            error = errno;
-            return ReadResult::Failed;
+            Fail("read", path, problem);
+            return -1LL;
         }
-        if (got == 0) return ReadResult::Read;
-        content.append(buffer, static_cast<std::size_t>(got));
-        if (content.size() > limit) return ReadResult::TooLarge;
-    }
+    });
 }
 
 ReadResult ReadOpen(int fd, const std::string& path, std::size_t limit, std::string& content,
@@ -202,25 +200,20 @@ ReadResult ReadOpen(int fd, const std::string& path, std::size_t limit, std::str
         return ReadResult::TooLarge;
     mode = static_cast<unsigned>(status.st_mode & 07777);
     content.reserve(static_cast<std::size_t>(status.st_size));
-    int error = 0;
-    const ReadResult result = ReadAll(fd, limit, content, error);
-    if (result == ReadResult::Failed) Fail("read", path, problem, error);
-    return result;
+    return ReadAll(fd, path, limit, content, problem);
 }
 }  // namespace
 
-VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
-                                                            std::size_t limit, std::string& content,
-                                                            unsigned& mode, std::string& problem) {
-    content.clear();
-    mode = 0;
-    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::ReadFromStorage(const std::string& path,
+                                                                       std::size_t limit,
+                                                                       std::string& content,
+                                                                       unsigned& mode,
+                                                                       std::string& problem) {
     // Without blocking: a FIFO with no writer would otherwise hold the open up for good.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return OpenFailure(path, problem);
     const ReadResult result = ReadOpen(fd, path, limit, content, mode, problem);
     ::close(fd);
-    if (result != ReadResult::Read) content.clear();
     return result;
 }
 

@@ -1,6 +1,8 @@
 // The file-system layer on Windows: the wide-character API, paths turned from UTF-8 into UTF-16.
 #include "detail/VOKSettingFileSystem.h"
 
+#include "VOKWideText.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,25 +12,20 @@
 #include <windows.h>
 
 const char VOKSettingFileSystem::kSeparator = '\\';
+const bool VOKSettingFileSystem::kNamesIgnoreCase = true;
 
 namespace {
+// Paths cross into the wide API and back through the one conversion; text it refuses (not
+// UTF-8, an unpaired surrogate) comes out empty, which names no file.
 std::wstring Wide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        &wide[0], size);
+    std::wstring wide;
+    VOKWideText::FromUtf8(text, wide);
     return wide;
 }
 
 std::string Narrow(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return std::string();
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], size, nullptr, nullptr);
-    narrow.resize(static_cast<std::size_t>(size - 1));
+    std::string narrow;
+    VOKWideText::ToUtf8(text, narrow);
     return narrow;
 }
 
@@ -275,21 +272,15 @@ ReadResult OpenFailure(const std::string& path, const std::wstring& wide, std::s
 }
 
 // At most limit + 1 bytes, whatever the file holds.
-ReadResult ReadAll(HANDLE handle, std::size_t limit, std::string& content, DWORD& error) {
-    char buffer[65536];
-    for (;;) {
-        const std::size_t room = limit + 1 - content.size();
+ReadResult ReadAll(HANDLE handle, const std::string& path, std::size_t limit, std::string& content,
+                   std::string& problem) {
+    return VOKSettingFileSystem::ReadUpTo(limit, content, [&](char* buffer, std::size_t size) {
         DWORD got = 0;
-        if (!ReadFile(handle, buffer,
-                      static_cast<DWORD>(room < sizeof buffer ? room : sizeof buffer), &got,
-                      nullptr)) {
-            error = GetLastError();
-            return ReadResult::Failed;
-        }
-        if (got == 0) return ReadResult::Read;
-        content.append(buffer, got);
-        if (content.size() > limit) return ReadResult::TooLarge;
-    }
+        if (ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr))
+            return static_cast<long long>(got);
+        Fail("read", path, problem);
+        return -1LL;
+    });
 }
 
 // Only a file on a disk: not a directory, a device (CON, NUL) or a pipe.
@@ -318,19 +309,15 @@ ReadResult ReadOpen(HANDLE handle, const std::string& path, std::size_t limit, s
     if (size > limit) return ReadResult::TooLarge;
     mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     content.reserve(static_cast<std::size_t>(size));
-    DWORD error = 0;
-    const ReadResult result = ReadAll(handle, limit, content, error);
-    if (result == ReadResult::Failed) Fail("read", path, problem, error);
-    return result;
+    return ReadAll(handle, path, limit, content, problem);
 }
 }  // namespace
 
-VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& path,
-                                                            std::size_t limit, std::string& content,
-                                                            unsigned& mode, std::string& problem) {
-    content.clear();
-    mode = 0;
-    if (Refused(Call::Read, path, problem)) return ReadResult::Failed;
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::ReadFromStorage(const std::string& path,
+                                                                       std::size_t limit,
+                                                                       std::string& content,
+                                                                       unsigned& mode,
+                                                                       std::string& problem) {
     // Shares everything, so that a writer renaming over the file is never held up by a reader.
     // Backup semantics let a directory open too, so that it is named as what it is.
     const std::wstring wide = Wide(path);
@@ -340,7 +327,6 @@ VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& p
     if (handle == INVALID_HANDLE_VALUE) return OpenFailure(path, wide, problem);
     const ReadResult result = ReadOpen(handle, path, limit, content, mode, problem);
     CloseHandle(handle);
-    if (result != ReadResult::Read) content.clear();
     return result;
 }
 

@@ -8,8 +8,12 @@
 #include <limits>
 #include <string>
 
+#include "VOKSettingRepository.h"
 #include "VOKStorableText.h"
 #include "VOKStoredFloat.h"
+#if defined(_WIN32)
+#include "VOKWideText.h"
+#endif
 
 namespace {
 TEST(StorableTextTest, UTF8WithoutAZeroByteAndNothingElse) {
@@ -41,6 +45,71 @@ TEST(StorableTextTest, UTF8WithoutAZeroByteAndNothingElse) {
     EXPECT_TRUE(VOKStorableText::IsStorable(VOKString("caf\xC3\xA9")));
     EXPECT_FALSE(VOKStorableText::IsStorable(VOKString("caf\xE9")));
 }
+
+TEST(RepositoryFileNameTest, TheFileItsLockAndItsTemporaryFilesAndNothingElse) {
+#if defined(_WIN32)
+    const bool anyCase = true;
+#else
+    const bool anyCase = false;
+#endif
+    const struct {
+        const char* name;
+        bool own;
+    } cases[] = {
+        {"VOKImmersive.toml", true},
+        {"VOKImmersive.toml.lock", true},
+        {"VOKImmersive.toml.tmp-4242-7", true},
+        {"VOKImmersive.toml.tmp-", true},
+        {"VOKIMMERSIVE.TOML.LOCK", anyCase},  // as the file system compares names
+        {"vokimmersive.toml", anyCase},
+        {"VOKImmersive.toml.bak", false},
+        {"VOKImmersive.toml.lock2", false},
+        {"VOKImmersive.tom", false},
+        {"other.toml.lock", false},
+        {"xVOKImmersive.toml", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VOKSettingRepository::IsRepositoryFileName(c.name, "VOKImmersive.toml"), c.own);
+    }
+    EXPECT_FALSE(VOKSettingRepository::IsRepositoryFileName(nullptr, "VOKImmersive.toml"));
+    EXPECT_FALSE(VOKSettingRepository::IsRepositoryFileName("VOKImmersive.toml", nullptr));
+    EXPECT_FALSE(VOKSettingRepository::IsRepositoryFileName("", ""));
+    EXPECT_EQ(std::string("VOKImmersive.toml") + VOKSettingRepository::LockSuffix(),
+              "VOKImmersive.toml.lock");
+}
+
+#if defined(_WIN32)
+TEST(WideTextTest, WellFormedTextBothWaysAndNothingIllFormed) {
+    using namespace std::string_literals;
+    const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 a\0b"s;
+    const std::wstring utf16 = L"caf\u00E9 \u20AC \U0001F600 a\0b"s;
+    std::wstring wide = L"stale";
+    std::string text = "stale";
+    ASSERT_TRUE(VOKWideText::FromUtf8(utf8, wide));
+    EXPECT_EQ(wide, utf16);
+    ASSERT_TRUE(VOKWideText::ToUtf8(utf16, text));
+    EXPECT_EQ(text, utf8);
+    EXPECT_TRUE(VOKWideText::FromUtf8("", wide));
+    EXPECT_TRUE(wide.empty());
+    // Refused, the output emptied: never U+FFFD in the place of what was given.
+    for (const char* bad :
+         {"caf\xE9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\xE2\x82"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
+        wide = L"stale";
+        EXPECT_FALSE(VOKWideText::FromUtf8(bad, wide));
+        EXPECT_TRUE(wide.empty());
+    }
+    for (const std::wstring& bad :
+         {std::wstring(1, wchar_t(0xD800)), std::wstring(L"a") + wchar_t(0xDC00),
+          std::wstring(1, wchar_t(0xDE00)) + wchar_t(0xD83D)}) {
+        text = "stale";
+        EXPECT_FALSE(VOKWideText::ToUtf8(bad, text));
+        EXPECT_TRUE(text.empty());
+    }
+}
+#endif
 
 TEST(StoredFloatTest, AWholeNumberOnlyWhenTheFloatHoldsItExactly) {
     const struct {

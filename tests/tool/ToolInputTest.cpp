@@ -212,6 +212,12 @@ TEST_F(VokSnapTool, AnArgumentThatIsNotWellFormedTextIsBadInput) {
     for (const auto& entry : fs::directory_iterator(work_))
         EXPECT_EQ(std::string::npos, entry.path().u8string().find("room"))
             << entry.path().u8string();
+    // Other bytes that are not UTF-8 have no UTF-16 form: the launcher refuses to start the
+    // tool with them, rather than pass U+FFFD in their place.
+    ChildProcess child;
+    EXPECT_FALSE(child.Start(ToolPath(), {"save", "1", "--name", "caf\xE9"}));
+    EXPECT_NE(std::string::npos, child.Problem().find("argument 4")) << child.Problem();
+    EXPECT_EQ(before, Bytes(SettingsFile()));
 #endif
 }
 

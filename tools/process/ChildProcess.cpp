@@ -5,13 +5,11 @@
 #include <cstring>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+#include <string_view>
+
+#include "VOKWideText.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -68,35 +66,28 @@ std::string ChildProcess::QuoteWindowsArgument(const std::string& argument) {
 
 #ifdef _WIN32
 namespace {
-// UTF-8 to UTF-16, where a surrogate code point written as three bytes (ED A0 80 to ED BF BF,
-// as WTF-8 writes an unpaired one) becomes that single UTF-16 unit: so any wide argument can be
-// passed, an ill-formed one included. Other bytes that are not UTF-8 become U+FFFD.
-std::wstring Widen(const std::string& text) {
-    std::wstring wide;
+// UTF-8 to UTF-16 through the host's one conversion, except that a surrogate code point written
+// as three bytes (ED A0 80 to ED BF BF, as WTF-8 writes an unpaired one) becomes that single
+// UTF-16 unit: so any wide argument can be passed, an ill-formed one included. Any other bytes
+// that are not UTF-8 are refused: false.
+bool Widen(const std::string& text, std::wstring& wide) {
+    wide.clear();
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        bool formed = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && i + length <= text.size());
-        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; formed && k < length; ++k) {
-            formed = (byte(i + k) & 0xC0) == 0x80;
-            point = point << 6 | (byte(i + k) & 0x3F);
+    std::size_t run = 0;  // where the text not yet converted starts
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool surrogate = i + 2 < text.size() && byte(i) == 0xED && byte(i + 1) >= 0xA0 &&
+                               byte(i + 1) <= 0xBF && (byte(i + 2) & 0xC0) == 0x80;
+        if (!surrogate && i < text.size()) continue;
+        std::wstring part;
+        if (!VOKWideText::FromUtf8(std::string_view(text).substr(run, i - run), part)) return false;
+        wide += part;
+        if (surrogate) {
+            wide += wchar_t(0xD000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F));
+            i += 2;
+            run = i + 1;
         }
-        if (!formed || point > 0x10FFFF) {
-            wide += wchar_t(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (point >= 0x10000) {
-            wide += wchar_t(0xD800 + ((point - 0x10000) >> 10));
-            wide += wchar_t(0xDC00 + ((point - 0x10000) & 0x3FF));
-        } else {
-            wide += wchar_t(point);
-        }
-        i += length;
     }
-    return wide;
+    return true;
 }
 
 std::string ErrorText(const char* what) {
@@ -158,9 +149,20 @@ private:
 
 bool ChildProcess::Start(const fs::path& program, const std::vector<std::string>& arguments,
                          const Streams& streams) {
-    std::wstring line = Widen(QuoteWindowsArgument(program.u8string()));
-    for (const std::string& argument : arguments)
-        line += L" " + Widen(QuoteWindowsArgument(argument));
+    std::wstring line;
+    if (!Widen(QuoteWindowsArgument(program.u8string()), line)) {
+        _problem = "cannot start " + program.u8string() + ": its path is not UTF-8";
+        return false;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::wstring wide;
+        if (!Widen(QuoteWindowsArgument(arguments[i]), wide)) {
+            _problem = "cannot start " + program.u8string() + ": argument " +
+                       std::to_string(i + 1) + " is neither UTF-8 nor a surrogate as WTF-8 has it";
+            return false;
+        }
+        line += L" " + wide;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ChildHandles handles;

@@ -2,9 +2,9 @@
 // A program run as a separate process: started by path with an argument vector, never through a
 // shell, so every argument reaches it exactly as given (posix_spawn; CreateProcessW with each
 // argument quoted as CommandLineToArgvW reads it; arguments are UTF-8, where a surrogate code
-// point written as three bytes, as WTF-8 does, is passed as that lone UTF-16 unit). Its standard
-// streams are inherited, sent nowhere, or connected to files. One process per object; destroying
-// a running one kills it.
+// point written as three bytes, as WTF-8 does, is passed as that lone UTF-16 unit, and other
+// bytes that are not UTF-8 make Start fail). Its standard streams are inherited, sent nowhere,
+// or connected to files. One process per object; destroying a running one kills it.
 
 #include <filesystem>
 #include <string>

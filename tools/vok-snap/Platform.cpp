@@ -28,24 +28,28 @@
 
 #include "ToolError.h"
 
+#if defined(_WIN32)
+#include "VOKWideText.h"
+#endif
+
 namespace platform {
 
 #if defined(_WIN32)
 namespace {
+// Text crosses into the wide API and back through the host's one conversion, which refuses
+// what is not well formed: such text names no file and is no name, so it is bad input.
 std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    std::wstring wide;
+    if (!VOKWideText::FromUtf8(text, wide))
+        throw BadInput("a path or name is not well-formed UTF-8, so it names no file");
     return wide;
 }
 std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string text(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), n, nullptr,
-                        nullptr);
+    std::string text;
+    if (!VOKWideText::ToUtf8(wide, text))
+        throw BadInput(
+            "a path or name is not well-formed UTF-16 (it holds a lone surrogate), "
+            "so UTF-8 cannot name it");
     return text;
 }
 }  // namespace
@@ -54,26 +58,10 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> args;
+    std::vector<std::string> args(static_cast<std::size_t>(count));
     int illFormed = -1;
-    for (int i = 0; i < count && illFormed < 0; ++i) {
-        const std::wstring argument = wide[i];
-        std::string text;
-        if (!argument.empty()) {
-            // WC_ERR_INVALID_CHARS: a lone surrogate fails the conversion instead of becoming
-            // U+FFFD, which would name another file or store another name.
-            const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument.data(),
-                                              int(argument.size()), nullptr, 0, nullptr, nullptr);
-            if (n <= 0) {
-                illFormed = i;
-                break;
-            }
-            text.assign(std::size_t(n), '\0');
-            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument.data(),
-                                int(argument.size()), text.data(), n, nullptr, nullptr);
-        }
-        args.push_back(text);
-    }
+    for (int i = 0; i < count && illFormed < 0; ++i)
+        if (!VOKWideText::ToUtf8(wide[i], args[std::size_t(i)])) illFormed = i;
     LocalFree(wide);
     if (illFormed >= 0)
         throw BadInput("argument " + std::to_string(illFormed) +
@@ -203,7 +191,7 @@ std::string WindowsProblem(unsigned long code) {
                 FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                     FORMAT_MESSAGE_IGNORE_INSERTS,
                 nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-            if (n && text) words = Narrow(std::wstring(text, n));
+            if (n && text) VOKWideText::ToUtf8(std::wstring_view(text, n), words);
             if (text) LocalFree(text);
             while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
                                       words.back() == ' ' || words.back() == '.'))
@@ -247,7 +235,16 @@ protected:
     }
     int sync() override {
         const std::size_t whole = WholeSequences(_pending);
-        const std::wstring wide = Widen(_pending.substr(0, whole));
+        std::wstring wide;
+        const bool formed =
+            VOKWideText::FromUtf8(std::string_view(_pending).substr(0, whole), wide);
+        if (!formed) {
+            // Bytes that are not UTF-8 go to the console as they are, as a file would get them.
+            DWORD put = 0;
+            const bool written = WriteFile(_console, _pending.data(), DWORD(whole), &put, nullptr);
+            _pending.erase(0, whole);
+            return written && put == whole ? 0 : -1;
+        }
         _pending.erase(0, whole);
         for (std::size_t done = 0; done < wide.size();) {
             DWORD put = 0;

@@ -14,7 +14,8 @@ namespace platform {
 // paths outside the ANSI code page survive). An argument that is not well-formed UTF-16 (a lone
 // surrogate) is bad input: a ToolError, never text with U+FFFD in its place.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
-// Paths to and from UTF-8 text.
+// Paths to and from UTF-8 text. On Windows text that is not well formed (bytes that are not
+// UTF-8, a path holding a lone surrogate) is bad input: a ToolError, never U+FFFD in its place.
 std::filesystem::path PathFromUtf8(const std::string& text);
 std::string PathToUtf8(const std::filesystem::path& path);
 // The value of an environment variable as UTF-8; empty when it is not set.

@@ -88,21 +88,11 @@ std::string SettingsLocation::FileText() const {
 namespace {
 namespace fs = std::filesystem;
 
-// A file name compared as the file system does: without regard to case on Windows.
-std::string Comparable(const fs::path& name) {
-    std::string text = platform::PathToUtf8(name);
-#if defined(_WIN32)
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-#endif
-    return text;
-}
-
-// The names the repository gives the files of a save beside the settings file: the file, its
-// lock <file>.lock, and temporary files <file>.tmp-<process>-<number>.
+// Whether name is one of the files the repository keeps beside the settings file named
+// settingsName (the file, its lock, a save's temporary files): the repository says.
 bool NamedAfter(const fs::path& name, const fs::path& settingsName) {
-    const std::string n = Comparable(name), s = Comparable(settingsName);
-    return n == s || n == s + ".lock" || n.rfind(s + ".tmp-", 0) == 0;
+    return VOKSettingRepository::IsRepositoryFileName(platform::PathToUtf8(name).c_str(),
+                                                      platform::PathToUtf8(settingsName).c_str());
 }
 
 #if !defined(_WIN32)
@@ -120,12 +110,13 @@ fs::path Resolved(const fs::path& path) {
 // who they are, the volume and file index of an open handle, never by their text.
 bool SettingsLocation::IsOwnFile(const fs::path& path) const {
     const std::optional<platform::FileIdentity> candidate = platform::IdentityOf(path);
-    const fs::path lock = fs::path(File()) += L".lock";
+    const fs::path lockSuffix = platform::PathFromUtf8(VOKSettingRepository::LockSuffix());
+    const fs::path lock = fs::path(File()) += lockSuffix;
     // The settings file and its lock, where the directory is and where a link leads.
     std::vector<fs::path> files{File(), lock};
     if (const std::optional<fs::path> final = platform::FinalPath(File())) {
         files.push_back(*final);
-        files.push_back(fs::path(*final) += L".lock");
+        files.push_back(fs::path(*final) += lockSuffix);
     }
     if (candidate)
         for (const fs::path& file : files)
@@ -159,7 +150,7 @@ bool SettingsLocation::IsOwnFile(const fs::path& path) const {
     // The file where the directory is, and where it leads when it is a link.
     const fs::path settings[] = {Resolved(_directory) / File().filename(), Resolved(File())};
     for (const fs::path& file : settings)
-        if (Comparable(candidate.parent_path()) == Comparable(file.parent_path()) &&
+        if (candidate.parent_path().native() == file.parent_path().native() &&
             NamedAfter(candidate.filename(), file.filename()))
             return true;
     return false;
