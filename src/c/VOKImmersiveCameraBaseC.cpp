@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -72,7 +71,7 @@ VOKCStatus WithManager(const char* failure, VOKCManager* handle, Body body) {
 // The viewer a handle names, null (refused) when it is not live. A null handle is allowed where
 // nullable says so.
 bool LiveViewer(VOKCViewer* viewer, bool nullable) {
-    return (nullable && !viewer) || VOKCHandles::IsLiveViewer(viewer);
+    return (nullable && !viewer) || VOKCHandles::Viewers().Has(viewer);
 }
 
 }  // namespace
@@ -113,21 +112,13 @@ VOKCStatus VOKC_CALL VOKC_CreateViewer(const VOKCViewerCallbacks* callbacks, VOK
             return VOKCEntry::Refuse(
                 "the callback table is missing, of a size this library does not know, or "
                 "lacks a required callback");
-        std::unique_ptr<VOKCViewer> made(new (std::nothrow) VOKCViewer(complete));
-        if (!made) return VOKC_E_OUTOFMEMORY;
-        VOKCHandles::AddViewer(made.get());
-        *viewer = made.release();
-        return VOKC_S_OK;
+        return VOKCHandles::Viewers().Adopt(new (std::nothrow) VOKCViewer(complete), viewer);
     });
 }
 
 VOKCStatus VOKC_CALL VOKC_DestroyViewer(VOKCViewer* viewer) {
-    return VOKCEntry::Run("", [&] {
-        if (!viewer) return VOKC_S_OK;
-        if (!VOKCHandles::RemoveViewer(viewer)) return VOKCEntry::Refuse(kNotViewer);
-        delete viewer;
-        return VOKC_S_OK;
-    });
+    return VOKCEntry::Run(
+        "", [&] { return VOKCHandles::Viewers().Destroy<VOKCViewer>(viewer, kNotViewer); });
 }
 
 VOKCStatus VOKC_CALL VOKC_ReportCallbackFailure(VOKCStatus status) {
