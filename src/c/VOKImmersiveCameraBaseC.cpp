@@ -32,6 +32,8 @@ static_assert(VOKC_SCREEN_IN_MODEL_FILTER == ScreenInModelFilter &&
 
 namespace {
 
+using Services = VOKTrackingServices;
+
 const char kNotManager[] = "the manager handle is not the live manager (destroyed, or never one)";
 const char kNotViewer[] = "the viewer handle is not a live viewer (destroyed, or never one)";
 
@@ -65,6 +67,26 @@ VOKCStatus WithManager(const char* failure, VOKCManager* handle, Body body) {
         VOKImmersiveSnapManager* manager = VOKCHandles::LiveManager(handle);
         if (!manager) return VOKCEntry::Refuse(kNotManager);
         return body(*manager);
+    });
+}
+
+// Runs tell on the live manager's tracking services; refuses any other handle.
+template <typename Tell>
+VOKCStatus TellServices(VOKCManager* handle, Tell tell) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        tell(manager.GetTrackingServices());
+        return VOKC_S_OK;
+    });
+}
+
+// Writes what ask answers of the live manager's tracking services into *out; refuses any other
+// handle, and a null out with noPlace as the text.
+template <typename T, typename Ask>
+VOKCStatus AskServices(VOKCManager* handle, T* out, const char* noPlace, Ask ask) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!out) return VOKCEntry::Refuse(noPlace);
+        *out = ask(manager.GetTrackingServices());
+        return VOKC_S_OK;
     });
 }
 
@@ -273,33 +295,22 @@ VOKCStatus VOKC_CALL VOKC_GetSettingsLastImmersiveSnapId(VOKCManager* handle,
 }
 
 VOKCStatus VOKC_CALL VOKC_SetOdtMode(VOKCManager* handle, VOKCInt32 odtMode) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetOdtMode(odtMode);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle, [&](Services& services) { services.SetOdtMode(odtMode); });
 }
 
 VOKCStatus VOKC_CALL VOKC_GetOdtMode(VOKCManager* handle, VOKCInt32* odtMode) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        if (!odtMode) return VOKCEntry::Refuse("no mode to fill");
-        *odtMode = manager.GetTrackingServices().GetOdtMode();
-        return VOKC_S_OK;
-    });
+    return AskServices(handle, odtMode, "no mode to fill",
+                       [](Services& services) { return services.GetOdtMode(); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetTrackingInOdtMode(VOKCManager* handle, VOKCInt32 tracking) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetTrackingInOdtMode(tracking);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle,
+                        [&](Services& services) { services.SetTrackingInOdtMode(tracking); });
 }
 
 VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* handle, VOKCInt32* tracking) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        if (!tracking) return VOKCEntry::Refuse("no flag to fill");
-        *tracking = manager.GetTrackingServices().GetTrackingInOdtMode();
-        return VOKC_S_OK;
-    });
+    return AskServices(handle, tracking, "no flag to fill",
+                       [](Services& services) { return services.GetTrackingInOdtMode(); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* handle, const VOKCHeadPose* head) {
@@ -311,10 +322,8 @@ VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* handle, const VOKCHe
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelScale(VOKCManager* handle, float scale) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetHeadMatrixInModelScale(scale);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle,
+                        [&](Services& services) { services.SetHeadMatrixInModelScale(scale); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* handle,
