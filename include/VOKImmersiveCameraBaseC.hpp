@@ -14,6 +14,55 @@
 
 namespace vokc {
 
+namespace detail {
+
+/// Frees a viewer handle (VOKC_DestroyViewer); null is nothing to free.
+inline void Free(VOKCViewer* viewer) {
+    VOKC_DestroyViewer(viewer);
+}
+/// Frees a flight handle (VOKC_DestroyFlight); null is nothing to free.
+inline void Free(VOKCFlight* flight) {
+    VOKC_DestroyFlight(flight);
+}
+
+/// Owns one handle of the C interface, freed by its Free, and the status of its creation.
+/// Move-only: the owner that takes the handle takes the status with it.
+template <typename H>
+class OwnedHandle {
+public:
+    OwnedHandle() : _handle(0), _status(VOKC_S_OK) {}  ///< No handle yet.
+    ~OwnedHandle() { Free(_handle); }                  ///< Frees the handle.
+    /// Takes other's handle; other is left without one.
+    OwnedHandle(OwnedHandle&& other) : _handle(other._handle), _status(other._status) {
+        other._handle = 0;
+    }
+    /// Frees this handle and takes other's; other is left without one.
+    OwnedHandle& operator=(OwnedHandle&& other) {
+        if (this != &other) {
+            Free(_handle);
+            _handle = other._handle, _status = other._status;
+            other._handle = 0;
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    /// Runs create (a VOKC_Create... call given where to write the handle) and keeps its status.
+    template <typename Create>
+    void Make(Create create) {
+        _status = create(&_handle);
+    }
+    VOKCStatus status() const { return _status; }  ///< How the handle's creation went.
+    H* get() const { return _handle; }             ///< The handle; null when there is none.
+
+private:
+    H* _handle;
+    VOKCStatus _status;
+};
+
+}  // namespace detail
+
 /// A host's viewer as C++ callers give it: the library's viewpoint calls, answered and applied.
 /// What a method throws is caught at the boundary: the library's call that made it then ends with
 /// VOKC_E_FAIL (VOKC_E_OUTOFMEMORY for std::bad_alloc).
@@ -46,7 +95,7 @@ public:
 class Viewer {
 public:
     /// A handle over host; status() says whether it could be made.
-    explicit Viewer(HostViewer& host) : _viewer(0) {
+    explicit Viewer(HostViewer& host) {
         VOKCViewerCallbacks c = VOKCViewerCallbacks();
         c.size = VOKC_VIEWER_CALLBACKS_SIZE;
         c.user = &host;
@@ -62,25 +111,11 @@ public:
         c.setFocusDistance = &SetFocus;
         c.isViewpointTracking = &IsTracking;
         c.getTrackingHeadMatrixInModel = &GetHead;
-        _status = VOKC_CreateViewer(&c, &_viewer);
+        _viewer.Make([&](VOKCViewer** made) { return VOKC_CreateViewer(&c, made); });
     }
-    ~Viewer() { VOKC_DestroyViewer(_viewer); }
-    /// Takes other's handle; other is left without one.
-    Viewer(Viewer&& other) : _viewer(other._viewer), _status(other._status) { other._viewer = 0; }
-    /// Frees this handle and takes other's; other is left without one.
-    Viewer& operator=(Viewer&& other) {
-        if (this != &other) {
-            VOKC_DestroyViewer(_viewer);
-            _viewer = other._viewer, _status = other._status;
-            other._viewer = 0;
-        }
-        return *this;
-    }
-    Viewer(const Viewer&) = delete;
-    Viewer& operator=(const Viewer&) = delete;
 
-    VOKCStatus status() const { return _status; }  ///< How the handle's creation went.
-    VOKCViewer* get() const { return _viewer; }    ///< The handle; null when creation failed.
+    VOKCStatus status() const { return _viewer.status(); }  ///< How the handle's creation went.
+    VOKCViewer* get() const { return _viewer.get(); }  ///< The handle; null when creation failed.
 
 private:
     static HostViewer& Of(void* user) { return *static_cast<HostViewer*>(user); }
@@ -94,97 +129,65 @@ private:
             VOKC_ReportCallbackFailure(VOKC_E_FAIL);
         }
     }
-    static void VOKC_CALL GetEye(void* u, VOKCVector3* v) {
+    // Runs call, reporting what it throws as the callback's failure.
+    template <typename Call>
+    static void Guard(Call call) {
         try {
-            *v = Of(u).GetEyePosition();
+            call();
         } catch (...) {
             Failed();
         }
+    }
+    // Runs call for its answer; failed when it throws, which is reported as the callback's failure.
+    template <typename R, typename Call>
+    static R Guard(R failed, Call call) {
+        try {
+            return call();
+        } catch (...) {
+            Failed();
+            return failed;
+        }
+    }
+    static void VOKC_CALL GetEye(void* u, VOKCVector3* v) {
+        Guard([&] { *v = Of(u).GetEyePosition(); });
     }
     static void VOKC_CALL SetEye(void* u, const VOKCVector3* v) {
-        try {
-            Of(u).SetEyePosition(*v);
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { Of(u).SetEyePosition(*v); });
     }
     static void VOKC_CALL GetView(void* u, VOKCVector3* v) {
-        try {
-            *v = Of(u).GetViewDirection();
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { *v = Of(u).GetViewDirection(); });
     }
     static void VOKC_CALL GetUp(void* u, VOKCVector3* v) {
-        try {
-            *v = Of(u).GetViewUpDirection();
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { *v = Of(u).GetViewUpDirection(); });
     }
     static void VOKC_CALL SetAll(void* u, const VOKCVector3* e, const VOKCVector3* v,
                                  const VOKCVector3* up) {
-        try {
-            Of(u).SetEyeAndDirections(*e, *v, *up);
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { Of(u).SetEyeAndDirections(*e, *v, *up); });
     }
     static void VOKC_CALL GetProjection(void* u, VOKCVector3* v) {
-        try {
-            *v = Of(u).GetProjectionDirection();
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { *v = Of(u).GetProjectionDirection(); });
     }
     static void VOKC_CALL SetProjection(void* u, const VOKCVector3* v) {
-        try {
-            Of(u).SetProjectionDirectionAs(*v);
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { Of(u).SetProjectionDirectionAs(*v); });
     }
     static void VOKC_CALL ResetProjection(void* u) {
-        try {
-            Of(u).ResetProjectionDirection();
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { Of(u).ResetProjectionDirection(); });
     }
     static float VOKC_CALL GetFocus(void* u) {
-        try {
-            return Of(u).GetFocusDistance();
-        } catch (...) {
-            Failed();
-            return 0.0f;
-        }
+        return Guard(0.0f, [&] { return Of(u).GetFocusDistance(); });
     }
     static void VOKC_CALL SetFocus(void* u, float f) {
-        try {
-            Of(u).SetFocusDistance(f);
-        } catch (...) {
-            Failed();
-        }
+        Guard([&] { Of(u).SetFocusDistance(f); });
     }
     static VOKCInt32 VOKC_CALL IsTracking(void* u) {
-        try {
-            return Of(u).IsViewpointTracking() ? 1 : 0;
-        } catch (...) {
-            Failed();
-            return 0;
-        }
+        return Guard<VOKCInt32>(0, [&] { return Of(u).IsViewpointTracking() ? 1 : 0; });
     }
     static VOKCStatus VOKC_CALL GetHead(void* u, VOKCHeadPose* head, float* scale) {
-        try {
-            return Of(u).GetTrackingHeadMatrixInModel(*head, *scale);
-        } catch (...) {
-            Failed();
-            return VOKC_E_FAIL;
-        }
+        return Guard<VOKCStatus>(VOKC_E_FAIL,
+                                 [&] { return Of(u).GetTrackingHeadMatrixInModel(*head, *scale); });
     }
 
-    VOKCViewer* _viewer;
-    VOKCStatus _status;
+    detail::OwnedHandle<VOKCViewer> _viewer;
 };
 
 /// A snap as stored: the record, its restore filter type, its name and comment (UTF-8).
@@ -344,68 +347,53 @@ private:
 class Flight {
 public:
     /// A flight that has not begun; status() says whether the handle could be made.
-    Flight() : _flight(0) { _status = VOKC_CreateFlight(&_flight); }
-    ~Flight() { VOKC_DestroyFlight(_flight); }
-    /// Takes other's handle; other is left without one.
-    Flight(Flight&& other) : _flight(other._flight), _status(other._status) { other._flight = 0; }
-    /// Frees this handle and takes other's; other is left without one.
-    Flight& operator=(Flight&& other) {
-        if (this != &other) {
-            VOKC_DestroyFlight(_flight);
-            _flight = other._flight, _status = other._status;
-            other._flight = 0;
-        }
-        return *this;
-    }
-    Flight(const Flight&) = delete;
-    Flight& operator=(const Flight&) = delete;
+    Flight() { _flight.Make(VOKC_CreateFlight); }
 
-    VOKCStatus status() const { return _status; }  ///< How the handle's creation went.
-    VOKCFlight* get() const { return _flight; }    ///< The handle; null when creation failed.
+    VOKCStatus status() const { return _flight.status(); }  ///< How the handle's creation went.
+    VOKCFlight* get() const { return _flight.get(); }  ///< The handle; null when creation failed.
 
     /// Records viewer's viewpoint, learns the end from the restore of snap the way filterType
     /// names, and gives the start back (VOKC_BeginFlight).
     VOKCStatus Begin(const VOKCSnap& snap, VOKCInt32 filterType, const Viewer& viewer) {
-        return VOKC_BeginFlight(_flight, &snap, filterType, viewer.get());
+        return VOKC_BeginFlight(_flight.get(), &snap, filterType, viewer.get());
     }
     /// Sets viewer's viewpoint to the flight at t in [0, 1] (VOKC_SetFlightViewpointAt).
     VOKCStatus SetViewpointAt(const Viewer& viewer, double t) const {
-        return VOKC_SetFlightViewpointAt(_flight, viewer.get(), t);
+        return VOKC_SetFlightViewpointAt(_flight.get(), viewer.get(), t);
     }
     /// True once Begin has succeeded.
     VOKCStatus IsReady(bool& ready) const {
         VOKCInt32 answer = 0;
-        const VOKCStatus status = VOKC_IsFlightReady(_flight, &answer);
+        const VOKCStatus status = VOKC_IsFlightReady(_flight.get(), &answer);
         if (status >= 0) ready = answer != 0;
         return status;
     }
     /// True when there is nothing to fly (not begun, or the start equals the end).
     VOKCStatus IsEmpty(bool& empty) const {
         VOKCInt32 answer = 0;
-        const VOKCStatus status = VOKC_IsFlightEmpty(_flight, &answer);
+        const VOKCStatus status = VOKC_IsFlightEmpty(_flight.get(), &answer);
         if (status >= 0) empty = answer != 0;
         return status;
     }
     /// Seconds within the library's comfort bounds; 0 for an empty flight (a jump).
     VOKCStatus GetSuggestedDuration(double& seconds) const {
-        return VOKC_GetFlightSuggestedDuration(_flight, &seconds);
+        return VOKC_GetFlightSuggestedDuration(_flight.get(), &seconds);
     }
     /// The eye's way in real units (the model distance divided by the head's scale).
     VOKCStatus GetDistanceInReal(double& distance) const {
-        return VOKC_GetFlightDistanceInReal(_flight, &distance);
+        return VOKC_GetFlightDistanceInReal(_flight.get(), &distance);
     }
     /// The view/up frame's turn, radians in [0, pi].
     VOKCStatus GetTurnAngle(double& radians) const {
-        return VOKC_GetFlightTurnAngle(_flight, &radians);
+        return VOKC_GetFlightTurnAngle(_flight.get(), &radians);
     }
     /// The projection direction's turn in the eye's frame, radians in [0, pi].
     VOKCStatus GetProjectionTurnAngle(double& radians) const {
-        return VOKC_GetFlightProjectionTurnAngle(_flight, &radians);
+        return VOKC_GetFlightProjectionTurnAngle(_flight.get(), &radians);
     }
 
 private:
-    VOKCFlight* _flight;
-    VOKCStatus _status;
+    detail::OwnedHandle<VOKCFlight> _flight;
 };
 
 }  // namespace vokc

@@ -1,7 +1,6 @@
 // The C interface's flight entries: each checks that the flight and viewer handles are live,
 // converts the records and calls the flight.
 
-#include <memory>
 #include <new>
 
 #include "VOKImmersiveCameraBaseC.h"
@@ -24,7 +23,7 @@ VOKImmersiveSnapFlight* FlightOf(const VOKCFlight* flight) {
 template <typename T, typename Query>
 VOKCStatus AskFlight(const VOKCFlight* flight, T* out, Query query) {
     return VOKCEntry::Run("", [&] {
-        if (!VOKCHandles::IsLiveFlight(flight)) return VOKCEntry::Refuse(kNotFlight);
+        if (!VOKCHandles::Flights().Has(flight)) return VOKCEntry::Refuse(kNotFlight);
         if (!out) return VOKCEntry::Refuse("no place for the answer");
         *out = query(*FlightOf(flight));
         return VOKC_S_OK;
@@ -39,20 +38,13 @@ VOKCStatus VOKC_CALL VOKC_CreateFlight(VOKCFlight** flight) {
     return VOKCEntry::Run("", [&] {
         if (!flight) return VOKCEntry::Refuse("no place for the flight handle");
         *flight = nullptr;
-        std::unique_ptr<VOKImmersiveSnapFlight> made(new (std::nothrow) VOKImmersiveSnapFlight());
-        if (!made) return VOKC_E_OUTOFMEMORY;
-        VOKCHandles::AddFlight(made.get());
-        *flight = reinterpret_cast<VOKCFlight*>(made.release());
-        return VOKC_S_OK;
+        return VOKCHandles::Flights().Adopt(new (std::nothrow) VOKImmersiveSnapFlight(), flight);
     });
 }
 
 VOKCStatus VOKC_CALL VOKC_DestroyFlight(VOKCFlight* flight) {
     return VOKCEntry::Run("", [&] {
-        if (!flight) return VOKC_S_OK;
-        if (!VOKCHandles::RemoveFlight(flight)) return VOKCEntry::Refuse(kNotFlight);
-        delete FlightOf(flight);
-        return VOKC_S_OK;
+        return VOKCHandles::Flights().Destroy<VOKImmersiveSnapFlight>(flight, kNotFlight);
     });
 }
 
@@ -62,11 +54,11 @@ VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSnap* snap,
         "the flight cannot begin: the viewpoint or the restore's end is not usable, or the "
         "restore failed";
     return VOKCEntry::Run(failure, [&] {
-        if (!VOKCHandles::IsLiveFlight(flight)) return VOKCEntry::Refuse(kNotFlight);
+        if (!VOKCHandles::Flights().Has(flight)) return VOKCEntry::Refuse(kNotFlight);
         if (!snap) return VOKCEntry::Refuse("no snap to fly to");
         VOKCFilter filter;
         if (!filter.Make(filterType)) return VOKCEntry::Refuse(VOKCFilter::Unknown(filterType));
-        if (!VOKCHandles::IsLiveViewer(viewer))
+        if (!VOKCHandles::Viewers().Has(viewer))
             return VOKCEntry::Refuse("the viewer handle is not a live viewer");
         VOKImmersiveSnap target;
         vokc_records::ToSnap(*snap, target);
@@ -78,8 +70,8 @@ VOKCStatus VOKC_CALL VOKC_BeginFlight(VOKCFlight* flight, const VOKCSnap* snap,
 
 VOKCStatus VOKC_CALL VOKC_SetFlightViewpointAt(VOKCFlight* flight, VOKCViewer* viewer, double t) {
     return VOKCEntry::Run("the flight has not begun", [&] {
-        if (!VOKCHandles::IsLiveFlight(flight)) return VOKCEntry::Refuse(kNotFlight);
-        if (!VOKCHandles::IsLiveViewer(viewer))
+        if (!VOKCHandles::Flights().Has(flight)) return VOKCEntry::Refuse(kNotFlight);
+        if (!VOKCHandles::Viewers().Has(viewer))
             return VOKCEntry::Refuse("the viewer handle is not a live viewer");
         const VOKCStatus status = FlightOf(flight)->SetViewpointAt(viewer->Prepare(), t);
         if (status == VOKC_E_INVALIDARG) VOKCLastProblem::Set("t is not in [0, 1]");

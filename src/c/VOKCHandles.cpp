@@ -6,7 +6,7 @@ namespace {
 struct Live {
     VOKImmersiveSnapManager* manager = nullptr;
     bool settingsInUse = false;
-    std::set<const void*> viewers, flights;
+    VOKCLiveSet viewers, flights;
 };
 Live& live() {
     static Live l;
@@ -38,26 +38,10 @@ void VOKCHandles::MarkSettingsInUse() {
     live().settingsInUse = true;
 }
 
-void VOKCHandles::AddViewer(const VOKCViewer* viewer) {
-    live().viewers.insert(viewer);
+VOKCLiveSet& VOKCHandles::Viewers() {
+    return live().viewers;
 }
 
-bool VOKCHandles::IsLiveViewer(const void* viewer) {
-    return live().viewers.count(viewer) != 0;
-}
-
-bool VOKCHandles::RemoveViewer(const void* viewer) {
-    return live().viewers.erase(viewer) != 0;
-}
-
-void VOKCHandles::AddFlight(const VOKImmersiveSnapFlight* flight) {
-    live().flights.insert(flight);
-}
-
-bool VOKCHandles::IsLiveFlight(const void* flight) {
-    return live().flights.count(flight) != 0;
-}
-
-bool VOKCHandles::RemoveFlight(const void* flight) {
-    return live().flights.erase(flight) != 0;
+VOKCLiveSet& VOKCHandles::Flights() {
+    return live().flights;
 }

@@ -1,13 +1,10 @@
 #pragma once
 // Which handles of the C interface are live: the manager handed out by VOKC_GetInstance, and the
-// viewers and flights made and not yet freed. A handle is looked up by its value only, so that a
-// freed or foreign pointer is refused without being read.
+// viewers and flights made and not yet freed.
 
-#include <set>
+#include "c/VOKCLiveSet.h"
 
 class VOKImmersiveSnapManager;
-class VOKImmersiveSnapFlight;
-struct VOKCViewer;
 
 class VOKCHandles {
 public:
@@ -19,11 +16,7 @@ public:
     static bool SettingsInUse();
     static void MarkSettingsInUse();
 
-    // Each Add may throw std::bad_alloc; Remove answers false for a handle that is not live.
-    static void AddViewer(const VOKCViewer* viewer);
-    static bool IsLiveViewer(const void* viewer);
-    static bool RemoveViewer(const void* viewer);
-    static void AddFlight(const VOKImmersiveSnapFlight* flight);
-    static bool IsLiveFlight(const void* flight);
-    static bool RemoveFlight(const void* flight);
+    // The live viewers and the live flights.
+    static VOKCLiveSet& Viewers();
+    static VOKCLiveSet& Flights();
 };

@@ -2,24 +2,40 @@
 
 namespace vokc_records {
 
+namespace {
+// Which record field holds which snap field, in the record's order: visit(snapField, recordField)
+// for each, so that both directions follow one list.
+template <typename Snap, typename Record, typename Visit>
+void EachField(Snap& snap, Record& record, Visit visit) {
+    visit(snap._userPositionInModel, record.userPositionInModel);
+    for (int n = 0; n < 3; ++n)
+        visit(snap._userOrientationInModel[n], record.userOrientationInModel[n]);
+    visit(snap._screenPositionInModel, record.screenPositionInModel);
+    for (int n = 0; n < 3; ++n)
+        visit(snap._screenInModelOrientation[n], record.screenInModelOrientation[n]);
+    visit(snap._scaleFromVirtualToReal, record.scaleFromVirtualToReal);
+}
+
+void Copy(const VOKMathVectorf& from, VOKCVector3& to) {
+    to = ToRecord(from);
+}
+void Copy(const VOKCVector3& from, VOKMathVectorf& to) {
+    to = ToVector(from);
+}
+void Copy(const VOKCVector3& from, VOKMathDirectionf& to) {
+    to = ToDirection(from);
+}
+void Copy(float from, float& to) {
+    to = from;
+}
+}  // namespace
+
 void ToRecord(const VOKImmersiveSnap& snap, VOKCSnap& record) {
-    record.userPositionInModel = ToRecord(snap._userPositionInModel);
-    for (int n = 0; n < 3; ++n)
-        record.userOrientationInModel[n] = ToRecord(snap._userOrientationInModel[n]);
-    record.screenPositionInModel = ToRecord(snap._screenPositionInModel);
-    for (int n = 0; n < 3; ++n)
-        record.screenInModelOrientation[n] = ToRecord(snap._screenInModelOrientation[n]);
-    record.scaleFromVirtualToReal = snap._scaleFromVirtualToReal;
+    EachField(snap, record, [](const auto& field, auto& recordField) { Copy(field, recordField); });
 }
 
 void ToSnap(const VOKCSnap& record, VOKImmersiveSnap& snap) {
-    snap._userPositionInModel = ToVector(record.userPositionInModel);
-    for (int n = 0; n < 3; ++n)
-        snap._userOrientationInModel[n] = ToDirection(record.userOrientationInModel[n]);
-    snap._screenPositionInModel = ToVector(record.screenPositionInModel);
-    for (int n = 0; n < 3; ++n)
-        snap._screenInModelOrientation[n] = ToDirection(record.screenInModelOrientation[n]);
-    snap._scaleFromVirtualToReal = record.scaleFromVirtualToReal;
+    EachField(snap, record, [](auto& field, const auto& recordField) { Copy(recordField, field); });
 }
 
 VOKCHeadPose ToRecord(const VOK4x4Matrix& matrix) {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -32,6 +31,8 @@ static_assert(VOKC_SCREEN_IN_MODEL_FILTER == ScreenInModelFilter &&
               "the C filter types are the library's");
 
 namespace {
+
+using Services = VOKTrackingServices;
 
 const char kNotManager[] = "the manager handle is not the live manager (destroyed, or never one)";
 const char kNotViewer[] = "the viewer handle is not a live viewer (destroyed, or never one)";
@@ -69,10 +70,30 @@ VOKCStatus WithManager(const char* failure, VOKCManager* handle, Body body) {
     });
 }
 
+// Runs tell on the live manager's tracking services; refuses any other handle.
+template <typename Tell>
+VOKCStatus TellServices(VOKCManager* handle, Tell tell) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        tell(manager.GetTrackingServices());
+        return VOKC_S_OK;
+    });
+}
+
+// Writes what ask answers of the live manager's tracking services into *out; refuses any other
+// handle, and a null out with noPlace as the text.
+template <typename T, typename Ask>
+VOKCStatus AskServices(VOKCManager* handle, T* out, const char* noPlace, Ask ask) {
+    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
+        if (!out) return VOKCEntry::Refuse(noPlace);
+        *out = ask(manager.GetTrackingServices());
+        return VOKC_S_OK;
+    });
+}
+
 // The viewer a handle names, null (refused) when it is not live. A null handle is allowed where
 // nullable says so.
 bool LiveViewer(VOKCViewer* viewer, bool nullable) {
-    return (nullable && !viewer) || VOKCHandles::IsLiveViewer(viewer);
+    return (nullable && !viewer) || VOKCHandles::Viewers().Has(viewer);
 }
 
 }  // namespace
@@ -113,21 +134,13 @@ VOKCStatus VOKC_CALL VOKC_CreateViewer(const VOKCViewerCallbacks* callbacks, VOK
             return VOKCEntry::Refuse(
                 "the callback table is missing, of a size this library does not know, or "
                 "lacks a required callback");
-        std::unique_ptr<VOKCViewer> made(new (std::nothrow) VOKCViewer(complete));
-        if (!made) return VOKC_E_OUTOFMEMORY;
-        VOKCHandles::AddViewer(made.get());
-        *viewer = made.release();
-        return VOKC_S_OK;
+        return VOKCHandles::Viewers().Adopt(new (std::nothrow) VOKCViewer(complete), viewer);
     });
 }
 
 VOKCStatus VOKC_CALL VOKC_DestroyViewer(VOKCViewer* viewer) {
-    return VOKCEntry::Run("", [&] {
-        if (!viewer) return VOKC_S_OK;
-        if (!VOKCHandles::RemoveViewer(viewer)) return VOKCEntry::Refuse(kNotViewer);
-        delete viewer;
-        return VOKC_S_OK;
-    });
+    return VOKCEntry::Run(
+        "", [&] { return VOKCHandles::Viewers().Destroy<VOKCViewer>(viewer, kNotViewer); });
 }
 
 VOKCStatus VOKC_CALL VOKC_ReportCallbackFailure(VOKCStatus status) {
@@ -282,33 +295,22 @@ VOKCStatus VOKC_CALL VOKC_GetSettingsLastImmersiveSnapId(VOKCManager* handle,
 }
 
 VOKCStatus VOKC_CALL VOKC_SetOdtMode(VOKCManager* handle, VOKCInt32 odtMode) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetOdtMode(odtMode);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle, [&](Services& services) { services.SetOdtMode(odtMode); });
 }
 
 VOKCStatus VOKC_CALL VOKC_GetOdtMode(VOKCManager* handle, VOKCInt32* odtMode) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        if (!odtMode) return VOKCEntry::Refuse("no mode to fill");
-        *odtMode = manager.GetTrackingServices().GetOdtMode();
-        return VOKC_S_OK;
-    });
+    return AskServices(handle, odtMode, "no mode to fill",
+                       [](Services& services) { return services.GetOdtMode(); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetTrackingInOdtMode(VOKCManager* handle, VOKCInt32 tracking) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetTrackingInOdtMode(tracking);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle,
+                        [&](Services& services) { services.SetTrackingInOdtMode(tracking); });
 }
 
 VOKCStatus VOKC_CALL VOKC_GetTrackingInOdtMode(VOKCManager* handle, VOKCInt32* tracking) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        if (!tracking) return VOKCEntry::Refuse("no flag to fill");
-        *tracking = manager.GetTrackingServices().GetTrackingInOdtMode();
-        return VOKC_S_OK;
-    });
+    return AskServices(handle, tracking, "no flag to fill",
+                       [](Services& services) { return services.GetTrackingInOdtMode(); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* handle, const VOKCHeadPose* head) {
@@ -320,10 +322,8 @@ VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModel(VOKCManager* handle, const VOKCHe
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelScale(VOKCManager* handle, float scale) {
-    return WithManager("", handle, [&](VOKImmersiveSnapManager& manager) {
-        manager.GetTrackingServices().SetHeadMatrixInModelScale(scale);
-        return VOKC_S_OK;
-    });
+    return TellServices(handle,
+                        [&](Services& services) { services.SetHeadMatrixInModelScale(scale); });
 }
 
 VOKCStatus VOKC_CALL VOKC_SetHeadMatrixInModelTranslation(VOKCManager* handle,

@@ -26,6 +26,16 @@ VOK4x4Matrix Inverse(const VOK4x4Matrix& m) {
     return out;
 }
 
+// The last steps of the screen-in-model and viewpoint restores: the eye at eye looking along the
+// screen's look with its up, then the focus, then the eye again.
+HRESULT PlaceEye(VOK3DViewpoint& viewpoint, const VOKMathPointf& eye, const VOKSnapFrame& screen,
+                 float focus) {
+    viewpoint.SetEyeAndDirections(eye, screen.look, screen.up);
+    viewpoint.SetFocusDistance(focus);
+    viewpoint.SetEyePosition(eye);
+    return S_OK;
+}
+
 // Screen in model: the screen returns to the snap's screen; the eye keeps its place relative
 // to the screen, in the screen's axes, its distance scaled by ratio.
 HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint, int tracked,
@@ -46,10 +56,7 @@ HRESULT RestoreScreenInModel(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewp
     } else {
         viewpoint.ResetProjectionDirection();
     }
-    viewpoint.SetEyeAndDirections(eye, screen.look, screen.up);
-    viewpoint.SetFocusDistance(newFocus);
-    viewpoint.SetEyePosition(eye);
-    return S_OK;
+    return PlaceEye(viewpoint, eye, screen, newFocus);
 }
 
 // Viewpoint: the eye returns to the snap's head and looks along the snap's screen; a tracked
@@ -73,10 +80,7 @@ HRESULT RestoreViewpoint(const VOKImmersiveSnap& snap, VOK3DViewpoint& viewpoint
         local.Normalize();
         viewpoint.SetProjectionDirectionAs(snapFrame * local);
     }
-    viewpoint.SetEyeAndDirections(eye, screen.look, screen.up);
-    viewpoint.SetFocusDistance(newFocus);
-    viewpoint.SetEyePosition(eye);
-    return S_OK;
+    return PlaceEye(viewpoint, eye, screen, newFocus);
 }
 
 // The present screen as a frame: right, up and back of the view, and, as origin, the centre
