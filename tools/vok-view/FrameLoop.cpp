@@ -1,5 +1,8 @@
 #include "FrameLoop.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 bool Same(const HeadPose& a, const HeadPose& b) {
     return a.position == b.position && a.orientation == b.orientation;
@@ -10,6 +13,10 @@ FrameLoop::Step FrameLoop::Next(const Turn& turn) {
     if (turn.writeWaiting) return Step::Write;
     if (turn.closing) return Step::End;
     return turn.changed ? Step::Draw : Step::Sleep;
+}
+
+void FrameLoop::Sleep() const {
+    std::this_thread::sleep_for(std::chrono::duration<double>(SleepSeconds()));
 }
 
 bool FrameLoop::TakesPose(const HeadPose& pose, const HeadPose& head) const {

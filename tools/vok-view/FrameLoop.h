@@ -39,6 +39,8 @@ public:
     static Step Next(const Turn& turn);
     // How long to sleep when Next said Sleep.
     double SleepSeconds() const { return _tracked ? kTrackedSleep : kIdleSleep; }
+    // Sleeps SleepSeconds: the window's turn when Next said Sleep.
+    void Sleep() const;
 
     // Whether the tracker's pose should go to the viewer, whose head is now head: false for the
     // pose taken last while the head stands where that pose put it.
