@@ -43,28 +43,28 @@ ViewerSettings PresentState() {
 }
 
 namespace {
-// The tour's words for each filter: a story for the report, a caption for the picture.
+// The tour's words for a filter: a story for the report, a caption for the picture.
 struct FilterWords {
-    int type;
     const char* story;
     const char* caption;
 };
-constexpr FilterWords kFilterWords[] = {
-    {ScreenInModelFilter,
-     "the screen is back where it was, the eye before it as the head stands now",
-     "screen back; the eye before it as the head is now"},
-    {ViewpointFilter, "the eye is back at the captured head, looking along the captured screen",
-     "eye at the captured head, the captured screen's axes"},
-    {PointOfInterestFilter,
-     "the eye is back at the captured head, the screen placed about it as it stands\n  about the "
-     "head now",
-     "eye at the captured head; the screen turned with it"},
-};
 
-const FilterWords* WordsFor(int type) {
-    for (const FilterWords& words : kFilterWords)
-        if (words.type == type) return &words;
-    return nullptr;
+// Null words for a type the tour tells no story of.
+FilterWords WordsFor(int type) {
+    switch (type) {
+        case ScreenInModelFilter:
+            return {"the screen is back where it was, the eye before it as the head stands now",
+                    "screen back; the eye before it as the head is now"};
+        case ViewpointFilter:
+            return {"the eye is back at the captured head, looking along the captured screen",
+                    "eye at the captured head, the captured screen's axes"};
+        case PointOfInterestFilter:
+            return {
+                "the eye is back at the captured head, the screen placed about it as it "
+                "stands\n  about the head now",
+                "eye at the captured head; the screen turned with it"};
+    }
+    return {nullptr, nullptr};
 }
 
 // A type the tour tells no story of: the factory's own words.
@@ -75,13 +75,13 @@ std::string FactoryWords(int type) {
 }  // namespace
 
 std::string FilterStory(int type) {
-    const FilterWords* words = WordsFor(type);
-    return words ? words->story : FactoryWords(type);
+    const char* story = WordsFor(type).story;
+    return story ? story : FactoryWords(type);
 }
 
 std::string FilterCaption(int type) {
-    const FilterWords* words = WordsFor(type);
-    return words ? words->caption : FactoryWords(type);
+    const char* caption = WordsFor(type).caption;
+    return caption ? caption : FactoryWords(type);
 }
 
 namespace {
