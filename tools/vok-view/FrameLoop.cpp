@@ -15,8 +15,22 @@ FrameLoop::Step FrameLoop::Next(const Turn& turn) {
     return turn.changed ? Step::Draw : Step::Sleep;
 }
 
-void FrameLoop::Sleep() const {
-    std::this_thread::sleep_for(std::chrono::duration<double>(SleepSeconds()));
+bool FrameLoop::Carry(Step step, const std::function<void()>& draw,
+                      const std::function<void()>& write) const {
+    switch (step) {
+        case Step::Draw:
+            draw();
+            return true;
+        case Step::Write:
+            write();
+            return true;
+        case Step::Sleep:
+            std::this_thread::sleep_for(std::chrono::duration<double>(SleepSeconds()));
+            return true;
+        case Step::End:
+            break;
+    }
+    return false;
 }
 
 bool FrameLoop::TakesPose(const HeadPose& pose, const HeadPose& head) const {

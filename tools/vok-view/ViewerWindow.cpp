@@ -290,19 +290,9 @@ void Session::Realize() {
 void Session::Run(const SignalWatch& signals) {
     for (;;) {
         const FrameLoop::Turn turn = Look(signals.Caught() != 0);
-        switch (_loop.Next(turn)) {
-            case FrameLoop::Step::Draw:
-                DrawFrame();
-                break;
-            case FrameLoop::Step::Write:
-                Write(turn.closing);
-                break;
-            case FrameLoop::Step::Sleep:
-                _loop.Sleep();
-                break;
-            case FrameLoop::Step::End:
-                return;
-        }
+        if (!_loop.Carry(
+                _loop.Next(turn), [this] { DrawFrame(); }, [&] { Write(turn.closing); }))
+            return;
     }
 }
 

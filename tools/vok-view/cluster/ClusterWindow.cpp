@@ -276,23 +276,17 @@ void HeadLoop::Run() {
             _sync.Broadcast(bytes);
             _window->SetMarkers(markers);
         }
-        switch (step) {
-            case FrameLoop::Step::Draw:
-                _window->Draw(_viewer.Views(stereo, bound));
-                _drawn = _viewer.Revision();
-                _changed = false;
-                lastDrawn = Clock::now();
-                break;
-            case FrameLoop::Step::Write:  // the durable write, between frames
-                if (!_controls->RunIdleWork() && turn.closing)
-                    throw std::runtime_error("the capture was not saved: " + _slots.Problem());
-                break;
-            case FrameLoop::Step::Sleep:
-                _loop.Sleep();
-                break;
-            case FrameLoop::Step::End:
-                return;
-        }
+        const auto draw = [&] {
+            _window->Draw(_viewer.Views(stereo, bound));
+            _drawn = _viewer.Revision();
+            _changed = false;
+            lastDrawn = Clock::now();
+        };
+        const auto write = [&] {  // the durable write, between frames
+            if (!_controls->RunIdleWork() && turn.closing)
+                throw std::runtime_error("the capture was not saved: " + _slots.Problem());
+        };
+        if (!_loop.Carry(step, draw, write)) return;
     }
 }
 
