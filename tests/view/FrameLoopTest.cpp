@@ -222,4 +222,27 @@ TEST_F(FrameLoopTest, NothingToDrawSleepsLongerWithoutATracker) {
     EXPECT_LE(tracked.SleepSeconds(), 0.005);  // a tracker at 250 Hz is heard on every pose
 }
 
+// Each step does its own one thing, and only End stops the window's loop.
+TEST_F(FrameLoopTest, CarryDoesWhatEachStepSays) {
+    struct Case {
+        Step step;
+        bool goesOn;
+        int draws, writes;
+    };
+    const Case cases[] = {{Step::Draw, true, 1, 0},
+                          {Step::Write, true, 0, 1},
+                          {Step::Sleep, true, 0, 0},
+                          {Step::End, false, 0, 0}};
+    const FrameLoop loop(true);
+    for (const Case& c : cases) {
+        int drawn = 0, written = 0;
+        EXPECT_EQ(loop.Carry(
+                      c.step, [&] { ++drawn; }, [&] { ++written; }),
+                  c.goesOn)
+            << int(c.step);
+        EXPECT_EQ(drawn, c.draws) << int(c.step);
+        EXPECT_EQ(written, c.writes) << int(c.step);
+    }
+}
+
 }  // namespace

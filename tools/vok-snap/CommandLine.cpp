@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "Arguments.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "VOKImmersiveCameraBaseVersion.h"
@@ -89,6 +90,10 @@ CLI::Option* CommandLine::AddValue(CLI::App* command, const std::string& name,
 CLI::Option* CommandLine::AddPositional(CLI::App* command, const std::string& name,
                                         const std::string& help, Take take) {
     return AddValue(command, name, help, "", std::move(take));
+}
+
+CLI::Option* CommandLine::AddSlot(CLI::App* command, int& slot) {
+    return AddPositional(command, "N", "slot number, 1 to 10", arguments::Slot(slot))->required();
 }
 
 void CommandLine::AddCommonOptions(CLI::App* command, CommonOptions& into, bool json) {

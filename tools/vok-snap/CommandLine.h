@@ -44,6 +44,8 @@ public:
     // The next positional argument of command.
     CLI::Option* AddPositional(CLI::App* command, const std::string& name, const std::string& help,
                                Take take);
+    // The required positional N of command: a slot number, kept in slot.
+    CLI::Option* AddSlot(CLI::App* command, int& slot);
 
     // Reads arguments (the program's own name first) and runs the command chosen: its exit
     // status. Bad input throws a ToolError.

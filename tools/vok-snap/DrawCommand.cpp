@@ -58,8 +58,7 @@ void AddDrawCommand(CommandLine& line) {
         line.AddCommand({"draw", "Draw the snap in slot N as an SVG picture",
                          "vok-snap draw 3 --svg slot3.svg", false},
                         [options](const CommonOptions& c) { return RunDraw(c, *options); });
-    line.AddPositional(draw, "N", "slot number, 1 to 10", arguments::Slot(options->slot))
-        ->required();
+    line.AddSlot(draw, options->slot);
     line.AddValue(draw, "--svg", "the picture to write (-: standard output)", "FILE",
                   arguments::File(options->svgFile))
         ->required();

@@ -13,17 +13,9 @@
 #include <streambuf>
 #include <system_error>
 
+#include "SystemApi.h"
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <shellapi.h>  // after windows.h, which it needs
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "ToolError.h"

@@ -2,7 +2,6 @@
 #include <iostream>
 #include <memory>
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "Session.h"
 #include "TextFormat.h"
@@ -26,5 +25,5 @@ void AddRemoveCommand(CommandLine& line) {
     CLI::App* remove = line.AddCommand(
         {"remove", "Remove the snap in slot N (clear its entries)", "vok-snap remove 3", false},
         [slot](const CommonOptions& c) { return RunRemove(c, *slot); });
-    line.AddPositional(remove, "N", "slot number, 1 to 10", arguments::Slot(*slot))->required();
+    line.AddSlot(remove, *slot);
 }

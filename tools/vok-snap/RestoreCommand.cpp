@@ -195,8 +195,7 @@ void AddRestoreCommand(CommandLine& line) {
         {"restore", "Restore slot N into a viewer in the state given; print its viewpoint after",
          "vok-snap restore 3 --eye 1,-1.5,1.6 --filter point-of-interest", true},
         [options](const CommonOptions& c) { return RunRestore(c, *options); });
-    line.AddPositional(restore, "N", "slot number, 1 to 10", arguments::Slot(options->slot))
-        ->required();
+    line.AddSlot(restore, options->slot);
     line.AddValue(restore, "--filter",
                   "restore under this filter (screen-in-model, viewpoint or point-of-interest) "
                   "instead of the one saved with the snap",

@@ -66,8 +66,7 @@ void AddSaveCommand(CommandLine& line) {
                          "--head-hpr 20,-5,0",
                          false},
                         [options](const CommonOptions& c) { return RunSave(c, *options); });
-    line.AddPositional(save, "N", "slot number, 1 to 10", arguments::Slot(options->slot))
-        ->required();
+    line.AddSlot(save, options->slot);
     line.AddValue(save, "--name", "the snap's name: UTF-8 text, not empty", "TEXT",
                   arguments::Text(options->name, true))
         ->required();

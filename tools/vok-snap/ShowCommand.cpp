@@ -2,7 +2,6 @@
 #include <iostream>
 #include <memory>
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "JsonOutput.h"
 #include "Session.h"
@@ -94,5 +93,5 @@ void AddShowCommand(CommandLine& line) {
     CLI::App* show =
         line.AddCommand({"show", "Show the snap stored in slot N", "vok-snap show 3", true},
                         [slot](const CommonOptions& c) { return RunShow(c, *slot); });
-    line.AddPositional(show, "N", "slot number, 1 to 10", arguments::Slot(*slot))->required();
+    line.AddSlot(show, *slot);
 }

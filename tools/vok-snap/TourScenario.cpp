@@ -42,32 +42,46 @@ ViewerSettings PresentState() {
     return s;
 }
 
-std::string FilterStory(int type) {
+namespace {
+// The tour's words for a filter: a story for the report, a caption for the picture.
+struct FilterWords {
+    const char* story;
+    const char* caption;
+};
+
+// Null words for a type the tour tells no story of.
+FilterWords WordsFor(int type) {
     switch (type) {
         case ScreenInModelFilter:
-            return "the screen is back where it was, the eye before it as the head stands now";
+            return {"the screen is back where it was, the eye before it as the head stands now",
+                    "screen back; the eye before it as the head is now"};
         case ViewpointFilter:
-            return "the eye is back at the captured head, looking along the captured screen";
+            return {"the eye is back at the captured head, looking along the captured screen",
+                    "eye at the captured head, the captured screen's axes"};
         case PointOfInterestFilter:
-            return "the eye is back at the captured head, the screen placed about it as it "
-                   "stands\n  about the head now";
+            return {
+                "the eye is back at the captured head, the screen placed about it as it "
+                "stands\n  about the head now",
+                "eye at the captured head; the screen turned with it"};
     }
-    // A type the tour tells no story of: the factory's own words.
+    return {nullptr, nullptr};
+}
+
+// A type the tour tells no story of: the factory's own words.
+std::string FactoryWords(int type) {
     const char* description = VOKImmersiveRestoreFilterFactory::Description(type);
     return description ? description : "";
 }
+}  // namespace
+
+std::string FilterStory(int type) {
+    const char* story = WordsFor(type).story;
+    return story ? story : FactoryWords(type);
+}
 
 std::string FilterCaption(int type) {
-    switch (type) {
-        case ScreenInModelFilter:
-            return "screen back; the eye before it as the head is now";
-        case ViewpointFilter:
-            return "eye at the captured head, the captured screen's axes";
-        case PointOfInterestFilter:
-            return "eye at the captured head; the screen turned with it";
-    }
-    const char* description = VOKImmersiveRestoreFilterFactory::Description(type);
-    return description ? description : "";
+    const char* caption = WordsFor(type).caption;
+    return caption ? caption : FactoryWords(type);
 }
 
 namespace {

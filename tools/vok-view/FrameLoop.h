@@ -16,6 +16,8 @@
 //
 // Its decisions depend on no clock: whoever drives it keeps the time (a test, its own).
 
+#include <functional>
+
 #include "HeadPose.h"
 
 class FrameLoop {
@@ -39,6 +41,10 @@ public:
     static Step Next(const Turn& turn);
     // How long to sleep when Next said Sleep.
     double SleepSeconds() const { return _tracked ? kTrackedSleep : kIdleSleep; }
+    // Carries out step as the window's loop does: Draw and Write through draw and write, Sleep
+    // for SleepSeconds. False for End: the loop is over.
+    bool Carry(Step step, const std::function<void()>& draw,
+               const std::function<void()>& write) const;
 
     // Whether the tracker's pose should go to the viewer, whose head is now head: false for the
     // pose taken last while the head stands where that pose put it.

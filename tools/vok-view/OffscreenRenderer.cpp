@@ -3,14 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "ContextTraits.h"
+
 OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _height(height) {
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
-    traits->x = 0;
-    traits->y = 0;
-    traits->width = width;
-    traits->height = height;
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = ContextTraits(0, 0, width, height);
     traits->pbuffer = true;
     traits->doubleBuffer = false;
     traits->red = traits->green = traits->blue = 8;

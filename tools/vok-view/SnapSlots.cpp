@@ -16,6 +16,29 @@ FilterHandle MakeFilter(VOKImmersiveRestoreFilterType type) {
 bool InSlotRange(int slot) {
     return slot >= 1 && slot <= SnapSlots::SlotCount();
 }
+
+// What a slot holds, as the manager hands it over; the holders release it.
+struct StoredSlot {
+    SnapHandle snap;
+    FilterHandle filter;
+    VOKString name;
+};
+
+HRESULT Fetch(VOKImmersiveSnapManager& manager, int slot, StoredSlot& stored) {
+    VOKImmersiveSnap* loaded = nullptr;
+    VOKImmersiveRestoreFilter* filter = nullptr;
+    VOKString comment;
+    const HRESULT status =
+        manager.GetSettingsImmersiveSnap(slot, &loaded, &filter, stored.name, comment);
+    stored.snap.reset(loaded);
+    stored.filter.reset(filter);
+    return status;
+}
+
+std::string MissingSlot(int slot) {
+    return InSlotRange(slot) ? "slot " + std::to_string(slot) + " holds no snap"
+                             : "no slot " + std::to_string(slot);
+}
 }  // namespace
 
 SnapSlots::SnapSlots(const std::string& directory) : _directory(directory) {}
@@ -76,24 +99,19 @@ HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFi
                            VOKImmersiveSnap* loadedOut) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager) return E_FAIL;
-    VOKImmersiveSnap* loaded = nullptr;
-    VOKImmersiveRestoreFilter* storedFilter = nullptr;
-    VOKString name, comment;
-    HRESULT status = manager->GetSettingsImmersiveSnap(slot, &loaded, &storedFilter, name, comment);
-    const SnapHandle snap(loaded);
-    const FilterHandle stored(storedFilter);
+    StoredSlot stored;
+    HRESULT status = Fetch(*manager, slot, stored);
     if (status != S_OK) {
-        NoteFailure(InSlotRange(slot) ? "slot " + std::to_string(slot) + " holds no snap"
-                                      : "no slot " + std::to_string(slot));
+        NoteFailure(MissingSlot(slot));
         return status;
     }
-    if (loadedOut) *loadedOut = *snap;
+    if (loadedOut) *loadedOut = *stored.snap;
     FilterHandle chosen = MakeFilter(filter);
     if (!chosen) {
         NoteFailure("no memory for a restore filter");
         return E_FAIL;
     }
-    status = manager->RestoreImmersiveSnap(snap.get(), chosen.get(), &viewer);
+    status = manager->RestoreImmersiveSnap(stored.snap.get(), chosen.get(), &viewer);
     if (status != S_OK) {
         NoteFailure("restoring slot " + std::to_string(slot) + " failed");
         return status;
@@ -105,35 +123,23 @@ HRESULT SnapSlots::Restore(int slot, CameraViewer& viewer, VOKImmersiveRestoreFi
 HRESULT SnapSlots::Load(int slot, VOKImmersiveSnap& snapOut) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager) return E_FAIL;
-    VOKImmersiveSnap* loaded = nullptr;
-    VOKImmersiveRestoreFilter* storedFilter = nullptr;
-    VOKString name, comment;
-    const HRESULT status =
-        manager->GetSettingsImmersiveSnap(slot, &loaded, &storedFilter, name, comment);
-    const SnapHandle snap(loaded);
-    const FilterHandle stored(storedFilter);
+    StoredSlot stored;
+    const HRESULT status = Fetch(*manager, slot, stored);
     if (status != S_OK) {
-        NoteFailure(InSlotRange(slot) ? "slot " + std::to_string(slot) + " holds no snap"
-                                      : "no slot " + std::to_string(slot));
+        NoteFailure(MissingSlot(slot));
         return status;
     }
-    snapOut = *snap;
+    snapOut = *stored.snap;
     return S_OK;
 }
 
 bool SnapSlots::Describe(int slot, std::string& name, int& storedFilter) {
     VOKImmersiveSnapManager* manager = Manager();
     if (!manager || manager->IsSnapAtIndex(slot) != S_OK) return false;
-    VOKImmersiveSnap* loaded = nullptr;
-    VOKImmersiveRestoreFilter* filter = nullptr;
-    VOKString snapName, comment;
-    const HRESULT status =
-        manager->GetSettingsImmersiveSnap(slot, &loaded, &filter, snapName, comment);
-    const SnapHandle snap(loaded);
-    const FilterHandle stored(filter);
-    if (status != S_OK) return false;
-    name = snapName.CastToCharPtr();
-    storedFilter = stored->GetType();
+    StoredSlot stored;
+    if (Fetch(*manager, slot, stored) != S_OK) return false;
+    name = stored.name.CastToCharPtr();
+    storedFilter = stored.filter->GetType();
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -10,9 +9,9 @@
 #include <osgViewer/Viewer>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "CameraViewer.h"
+#include "ContextTraits.h"
 #include "DemoScene.h"
 #include "EyeCamera.h"
 #include "FrameLoop.h"
@@ -88,19 +87,11 @@ struct Resized : osg::GraphicsContext::ResizedCallback {
 // The window's graphics context, 4x multisampled where the driver has it, without elsewhere.
 osg::ref_ptr<osg::GraphicsContext> OpenContext(const ViewerWindow::Options& options, int width,
                                                int height) {
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
-    traits->x = 40;
-    traits->y = 40;
-    traits->width = width;
-    traits->height = height;
-    traits->windowDecoration = true;
-    traits->doubleBuffer = true;
-    traits->windowName = "vok-view: " + options.room.Name();
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits =
+        WindowTraits(40, 40, width, height, "vok-view: " + options.room.Name(),
+                     options.stereo == Stereo::QuadBuffer);
     traits->sampleBuffers = 1;
     traits->samples = 4;
-    traits->quadBufferStereo = options.stereo == Stereo::QuadBuffer;
     osg::ref_ptr<osg::GraphicsContext> context =
         osg::GraphicsContext::createGraphicsContext(traits.get());
     if (!context && traits->samples) {  // no multisampling here: without
@@ -299,19 +290,9 @@ void Session::Realize() {
 void Session::Run(const SignalWatch& signals) {
     for (;;) {
         const FrameLoop::Turn turn = Look(signals.Caught() != 0);
-        switch (_loop.Next(turn)) {
-            case FrameLoop::Step::Draw:
-                DrawFrame();
-                break;
-            case FrameLoop::Step::Write:
-                Write(turn.closing);
-                break;
-            case FrameLoop::Step::Sleep:
-                std::this_thread::sleep_for(std::chrono::duration<double>(_loop.SleepSeconds()));
-                break;
-            case FrameLoop::Step::End:
-                return;
-        }
+        if (!_loop.Carry(
+                _loop.Next(turn), [this] { DrawFrame(); }, [&] { Write(turn.closing); }))
+            return;
     }
 }
 

@@ -10,11 +10,11 @@
 #include <osgViewer/Viewer>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "CameraViewer.h"
 #include "ClusterCameras.h"
 #include "ClusterMarkers.h"
+#include "ContextTraits.h"
 #include "DemoScene.h"
 #include "FrameLoop.h"
 #include "ScreenRanks.h"
@@ -103,19 +103,14 @@ RankWindow::RankWindow(ClusterSync& sync, const ViewerWindow::Options& options,
 
 void RankWindow::Open(ClusterSync& sync, const ViewerWindow::Options& options, int width,
                       int height) {
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    traits->readDISPLAY();
-    traits->setUndefinedScreenDetailsToDefaultScreen();
     // Ranks sharing a display start apart: two above each other, the next two further right.
-    traits->x = 20 + 60 * (sync.Rank() / 2);
-    traits->y = 20 + (height + 30) * (sync.Rank() % 2);
-    traits->width = width;
-    traits->height = height;
-    traits->windowDecoration = true;
-    traits->doubleBuffer = true;
-    traits->windowName = "vok-view: " + options.room.Name() + ", rank " +
-                         std::to_string(sync.Rank()) + " of " + std::to_string(sync.Size());
-    traits->quadBufferStereo = options.stereo == Stereo::QuadBuffer;
+    const int x = 20 + 60 * (sync.Rank() / 2);
+    const int y = 20 + (height + 30) * (sync.Rank() % 2);
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits =
+        WindowTraits(x, y, width, height,
+                     "vok-view: " + options.room.Name() + ", rank " + std::to_string(sync.Rank()) +
+                         " of " + std::to_string(sync.Size()),
+                     options.stereo == Stereo::QuadBuffer);
     _context = osg::GraphicsContext::createGraphicsContext(traits.get());
     if (!_context)
         throw std::runtime_error(options.stereo == Stereo::QuadBuffer
@@ -281,23 +276,17 @@ void HeadLoop::Run() {
             _sync.Broadcast(bytes);
             _window->SetMarkers(markers);
         }
-        switch (step) {
-            case FrameLoop::Step::Draw:
-                _window->Draw(_viewer.Views(stereo, bound));
-                _drawn = _viewer.Revision();
-                _changed = false;
-                lastDrawn = Clock::now();
-                break;
-            case FrameLoop::Step::Write:  // the durable write, between frames
-                if (!_controls->RunIdleWork() && turn.closing)
-                    throw std::runtime_error("the capture was not saved: " + _slots.Problem());
-                break;
-            case FrameLoop::Step::Sleep:
-                std::this_thread::sleep_for(std::chrono::duration<double>(_loop.SleepSeconds()));
-                break;
-            case FrameLoop::Step::End:
-                return;
-        }
+        const auto draw = [&] {
+            _window->Draw(_viewer.Views(stereo, bound));
+            _drawn = _viewer.Revision();
+            _changed = false;
+            lastDrawn = Clock::now();
+        };
+        const auto write = [&] {  // the durable write, between frames
+            if (!_controls->RunIdleWork() && turn.closing)
+                throw std::runtime_error("the capture was not saved: " + _slots.Problem());
+        };
+        if (!_loop.Carry(step, draw, write)) return;
     }
 }
 
