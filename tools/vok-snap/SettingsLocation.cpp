@@ -4,15 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-
 #include "FileAccess.h"
 #include "Platform.h"
+#include "SystemApi.h"
 #include "TextFormat.h"
 #include "ToolError.h"
 #include "VOKImmersiveSnapLayout.h"
