@@ -56,6 +56,13 @@ VOKSettingFileSystem::ReadResult VOKSettingFileSystem::Read(const std::string& p
     return result;
 }
 
+VOKSettingFileSystem::ReadResult VOKSettingFileSystem::BrokenLink(const std::string& path,
+                                                                  bool loop, std::string& problem) {
+    problem = "cannot read " + path + ": it is a symbolic link " +
+              (loop ? "in a loop of links" : "to a file that does not exist");
+    return ReadResult::Failed;
+}
+
 VOKSettingFileSystem::ReadResult VOKSettingFileSystem::ReadUpTo(
     std::size_t limit, std::string& content,
     const std::function<long long(char*, std::size_t)>& readSome) {

@@ -77,6 +77,9 @@ public:
     // the file is opened without blocking and its type checked on the open handle.
     static ReadResult Read(const std::string& path, std::size_t limit, std::string& content,
                            unsigned& mode, std::string& problem);
+    // Failed, with `problem` naming path as a symbolic link to a file that does not exist or,
+    // when `loop`, as a link in a loop of links.
+    static ReadResult BrokenLink(const std::string& path, bool loop, std::string& problem);
     // Appends what `readSome` reads to content until the end, or until it holds one byte more
     // than `limit` (TooLarge). `readSome(buffer, size)` reads at most size bytes into buffer and
     // gives how many (0 at the end), or a negative number when the read failed (Failed).

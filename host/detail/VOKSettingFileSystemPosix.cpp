@@ -159,10 +159,10 @@ ReadResult OpenFailure(const std::string& path, std::string& problem) {
     if (error == ENOENT || error == ENOTDIR) {
         struct stat link;
         if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return ReadResult::Missing;
-        problem = "cannot read " + path + ": it is a symbolic link to a file that does not exist";
-    } else if (error == ELOOP) {
-        problem = "cannot read " + path + ": it is a symbolic link in a loop of links";
-    } else if (struct stat status; ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return VOKSettingFileSystem::BrokenLink(path, false, problem);
+    }
+    if (error == ELOOP) return VOKSettingFileSystem::BrokenLink(path, true, problem);
+    if (struct stat status; ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         // A socket cannot be opened at all (ENXIO); it is named as what it is all the same.
         problem = NotRegular(path, status.st_mode);
     } else {

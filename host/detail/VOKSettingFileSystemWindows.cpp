@@ -261,13 +261,12 @@ bool IsLink(const std::wstring& path) {
 ReadResult OpenFailure(const std::string& path, const std::wstring& wide, std::string& problem) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        if (!IsLink(wide)) return ReadResult::Missing;
-        problem = "cannot read " + path + ": it is a symbolic link to a file that does not exist";
-    } else if (error == ERROR_CANT_RESOLVE_FILENAME) {
-        problem = "cannot read " + path + ": it is a symbolic link in a loop of links";
-    } else {
-        Fail("read", path, problem, error);
+        return IsLink(wide) ? VOKSettingFileSystem::BrokenLink(path, false, problem)
+                            : ReadResult::Missing;
     }
+    if (error == ERROR_CANT_RESOLVE_FILENAME)
+        return VOKSettingFileSystem::BrokenLink(path, true, problem);
+    Fail("read", path, problem, error);
     return ReadResult::Failed;
 }
 
