@@ -66,23 +66,78 @@ private:
     std::size_t _line = 1;
     std::size_t _column = 1;
 };
+// The depth of what is being read as the scan goes: open arrays and inline tables, dotted keys
+// and table headers. A step answers true when it goes deeper than the limit.
+class Depth {
+public:
+    bool ReadingKey() const { return _key; }
+
+    // A line ends a key-value pair and a header, but not an array.
+    void LineEnd() {
+        if (!_outside.empty()) return;
+        _key = true;
+        _header = false;
+        _depth = _tableDepth;
+    }
+
+    // c read in a key or a table header.
+    bool InKey(char c) {
+        if (c == '.') return Deeper();
+        if (c == '[' && _outside.empty()) {
+            // A header names its table from the top, whatever came before.
+            _header = true;
+            _depth = 0;
+            return Deeper();
+        }
+        if (c == ']' && _header) {
+            _header = false;
+            _tableDepth = _depth;
+        } else if (c == '=' && !_header) {
+            _key = false;
+        } else if (c == '}' && !_outside.empty() && _isTable.back()) {
+            Close();
+            _key = false;
+        }
+        return false;
+    }
+
+    // c read in a value.
+    bool InValue(char c) {
+        if (c == '[' || c == '{') {
+            _outside.push_back(_depth);
+            _isTable.push_back(c == '{');
+            if (Deeper()) return true;
+            _key = c == '{';
+        } else if (c == ',' && !_outside.empty()) {
+            _depth = _outside.back() + 1;
+            _key = _isTable.back();
+        } else if ((c == ']' || c == '}') && !_outside.empty()) {
+            Close();
+        }
+        return false;
+    }
+
+private:
+    bool Deeper() { return ++_depth > VOKTomlNesting::kLimit; }
+    void Close() {
+        _depth = _outside.back();
+        _outside.pop_back();
+        _isTable.pop_back();
+    }
+
+    // For each open array or inline table: the depth outside it, and whether it is a table.
+    std::vector<std::size_t> _outside;
+    std::vector<bool> _isTable;
+    bool _key = true;             // a key is being read, not a value
+    bool _header = false;         // inside the brackets of a table header
+    std::size_t _tableDepth = 0;  // depth of the table the last header opened
+    std::size_t _depth = 0;       // depth of what is being read
+};
 }  // namespace
 
 bool VOKTomlNesting::TooDeep(std::string_view text, std::size_t& line, std::size_t& column) {
     Cursor in(text);
-    // For each open array or inline table: the depth outside it, and whether it is a table.
-    std::vector<std::size_t> outside;
-    std::vector<bool> isTable;
-    bool key = true;             // a key is being read, not a value
-    bool header = false;         // inside the brackets of a table header
-    std::size_t tableDepth = 0;  // depth of the table the last header opened
-    std::size_t depth = 0;       // depth of what is being read
-    const auto deeper = [&] {
-        if (++depth <= kLimit) return false;
-        line = in.Line();
-        column = in.Column();
-        return true;
-    };
+    Depth depth;
     while (!in.AtEnd()) {
         const char c = in.Peek();
         if (c == '#') {
@@ -93,44 +148,15 @@ bool VOKTomlNesting::TooDeep(std::string_view text, std::size_t& line, std::size
             in.SkipString();
             continue;
         }
-        if (c == '\n') {
-            // A line ends a key-value pair and a header, but not an array.
-            if (outside.empty()) {
-                key = true;
-                header = false;
-                depth = tableDepth;
-            }
-        } else if (key) {
-            if (c == '.') {
-                if (deeper()) return true;
-            } else if (c == '[' && outside.empty()) {
-                // A header names its table from the top, whatever came before.
-                header = true;
-                depth = 0;
-                if (deeper()) return true;
-            } else if (c == ']' && header) {
-                header = false;
-                tableDepth = depth;
-            } else if (c == '=' && !header) {
-                key = false;
-            } else if (c == '}' && !outside.empty() && isTable.back()) {
-                depth = outside.back();
-                outside.pop_back();
-                isTable.pop_back();
-                key = false;
-            }
-        } else if (c == '[' || c == '{') {
-            outside.push_back(depth);
-            isTable.push_back(c == '{');
-            if (deeper()) return true;
-            key = c == '{';
-        } else if (c == ',' && !outside.empty()) {
-            depth = outside.back() + 1;
-            key = isTable.back();
-        } else if ((c == ']' || c == '}') && !outside.empty()) {
-            depth = outside.back();
-            outside.pop_back();
-            isTable.pop_back();
+        bool tooDeep = false;
+        if (c == '\n')
+            depth.LineEnd();
+        else
+            tooDeep = depth.ReadingKey() ? depth.InKey(c) : depth.InValue(c);
+        if (tooDeep) {
+            line = in.Line();
+            column = in.Column();
+            return true;
         }
         in.Next();
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -128,69 +129,51 @@ std::optional<std::filesystem::path> FinalPath(const std::filesystem::path& path
     return std::filesystem::path(buffer);
 }
 
-std::string WindowsProblem(unsigned long code) {
+namespace {
+// The system's own words for an error code, without its line end and full stop.
+std::string SystemWords(unsigned long code) {
     std::string words;
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-            words = "no such file";
-            break;
-        case ERROR_PATH_NOT_FOUND:
-            words = "no such folder";
-            break;
-        case ERROR_ACCESS_DENIED:
-            words = "access is denied (a read-only file, a folder, or no permission)";
-            break;
-        case ERROR_SHARING_VIOLATION:
-            words = "another program has the file open";
-            break;
-        case ERROR_LOCK_VIOLATION:
-            words = "another program has locked the file";
-            break;
-        case ERROR_WRITE_PROTECT:
-            words = "the disk is write-protected";
-            break;
-        case ERROR_NOT_READY:
-            words = "the drive is not ready";
-            break;
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_FULL:
-            words = "the disk is full";
-            break;
-        case ERROR_INVALID_NAME:
-            words = "the name is not a valid file name";
-            break;
-        case ERROR_FILENAME_EXCED_RANGE:
-            words = "the name is too long";
-            break;
-        case ERROR_DIRECTORY:
-            words = "the folder name is not valid";
-            break;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            words = "a file of that name is there already";
-            break;
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            words = "the network path is not found";
-            break;
-        case ERROR_BROKEN_PIPE:
-        case ERROR_NO_DATA:
-            words = "the reader of the pipe has gone";
-            break;
-        default: {
-            wchar_t* text = nullptr;
-            const DWORD n = FormatMessageW(
-                FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-            if (n && text) VOKWideText::ToUtf8(std::wstring_view(text, n), words);
-            if (text) LocalFree(text);
-            while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
-                                      words.back() == ' ' || words.back() == '.'))
-                words.pop_back();
-            if (words.empty()) words = "the system gives no words for it";
-        }
-    }
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n && text) VOKWideText::ToUtf8(std::wstring_view(text, n), words);
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                              words.back() == '.'))
+        words.pop_back();
+    return words.empty() ? "the system gives no words for it" : words;
+}
+}  // namespace
+
+std::string WindowsProblem(unsigned long code) {
+    // The errors the tool meets most, in its own words, the same whatever the system's language.
+    static const struct {
+        unsigned long code;
+        const char* words;
+    } kWords[] = {
+        {ERROR_FILE_NOT_FOUND, "no such file"},
+        {ERROR_PATH_NOT_FOUND, "no such folder"},
+        {ERROR_ACCESS_DENIED, "access is denied (a read-only file, a folder, or no permission)"},
+        {ERROR_SHARING_VIOLATION, "another program has the file open"},
+        {ERROR_LOCK_VIOLATION, "another program has locked the file"},
+        {ERROR_WRITE_PROTECT, "the disk is write-protected"},
+        {ERROR_NOT_READY, "the drive is not ready"},
+        {ERROR_HANDLE_DISK_FULL, "the disk is full"},
+        {ERROR_DISK_FULL, "the disk is full"},
+        {ERROR_INVALID_NAME, "the name is not a valid file name"},
+        {ERROR_FILENAME_EXCED_RANGE, "the name is too long"},
+        {ERROR_DIRECTORY, "the folder name is not valid"},
+        {ERROR_FILE_EXISTS, "a file of that name is there already"},
+        {ERROR_ALREADY_EXISTS, "a file of that name is there already"},
+        {ERROR_BAD_NETPATH, "the network path is not found"},
+        {ERROR_BAD_NET_NAME, "the network path is not found"},
+        {ERROR_BROKEN_PIPE, "the reader of the pipe has gone"},
+        {ERROR_NO_DATA, "the reader of the pipe has gone"},
+    };
+    const auto known = std::find_if(std::begin(kWords), std::end(kWords),
+                                    [code](const auto& row) { return row.code == code; });
+    const std::string words = known != std::end(kWords) ? known->words : SystemWords(code);
     return words + " (Windows error " + std::to_string(code) + ")";
 }
 
