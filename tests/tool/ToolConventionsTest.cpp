@@ -268,6 +268,16 @@ TEST_F(VokSnapTool, ADashIsStandardOutputForAPictureToo) {
     EXPECT_EQ(0u, run.out.find("<?xml")) << run;
     EXPECT_NE(std::string::npos, run.out.find("</svg>")) << run;
     EXPECT_FALSE(fs::exists(dash)) << "a file named - was written";
+    // The tour's standard output is its story: a dash for its picture is refused before anything
+    // is saved, and no file named - is written either.
+    const std::optional<std::string> before = Bytes(SettingsFile());
+    const Outcome tour = Tool({"tour", "--svg", "-"});
+    EXPECT_EQ(2, tour.status) << tour;
+    ASSERT_EQ(1u, tour.ErrLines().size()) << tour;
+    EXPECT_NE(std::string::npos, tour.err.find("give a file for the picture")) << tour;
+    EXPECT_TRUE(tour.out.empty()) << tour;
+    EXPECT_EQ(before, Bytes(SettingsFile()));
+    EXPECT_FALSE(fs::exists(dash)) << "a file named - was written";
     fs::remove(dash, ignored);
 }
 

@@ -309,6 +309,11 @@ void WritePicture(const Session& session, const std::string& svg, const Capture&
 }
 
 int RunTour(const CommonOptions& common, const TourOptions& options) {
+    // Standard output carries the tour's story, so it cannot carry the picture too.
+    if (options.svgFile == "-")
+        throw BadInput(
+            "tour --svg: - would be standard output, which the tour's own text goes to; "
+            "give a file for the picture");
     const std::string directory = TourDirectory(common);
     Session session(directory);
     const std::string svg = PicturePath(session, options);
