@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "VOKCountingFilter.h"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
@@ -51,19 +52,7 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-// A filter of a given type that counts the calls of GetType.
-class CountingFilter : public VOKImmersiveRestoreFilter {
-public:
-    explicit CountingFilter(int type) : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
-    VOKImmersiveRestoreFilterType GetType() override {
-        ++calls;
-        return type_;
-    }
-    int calls = 0;
-
-private:
-    VOKImmersiveRestoreFilterType type_;
-};
+using voktest::CountingFilter;
 
 bool IsSetter(const std::string& call) {
     return call.rfind("Get", 0) != 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VOKCountingFilter.h"
 #include "VOKImmersivePointOfInterestRestoreFilter.h"
 #include "VOKImmersiveScreenInModelRestoreFilter.h"
 #include "VOKImmersiveViewpointRestoreFilter.h"
@@ -71,20 +72,7 @@ VOKImmersiveSnap SampleSnap() {
     return snap;
 }
 
-// A caller's own filter of any type number, held as the enumeration, that counts its GetType calls.
-class CountingFilter : public VOKImmersiveRestoreFilter {
-public:
-    explicit CountingFilter(int type = ViewpointFilter)
-        : type_(static_cast<VOKImmersiveRestoreFilterType>(type)) {}
-    VOKImmersiveRestoreFilterType GetType() override {
-        ++calls;
-        return type_;
-    }
-    int calls = 0;
-
-private:
-    VOKImmersiveRestoreFilterType type_;
-};
+using voktest::CountingFilter;
 
 class SnapSettingsTest : public voktest::ManagerFixture {
 protected:
